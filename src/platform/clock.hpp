@@ -1,0 +1,19 @@
+#pragma once
+
+namespace trs {
+
+struct Date {
+    int day;
+    int month;
+    int year;
+};
+
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual Date today() = 0;
+    // Local time of day in seconds since midnight, to the millisecond.
+    virtual double seconds_since_midnight() = 0;
+};
+
+}  // namespace trs

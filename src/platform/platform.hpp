@@ -1,0 +1,22 @@
+// Every outside effect the program has, in one bundle of narrow interfaces.
+#pragma once
+
+#include "platform/clock.hpp"
+#include "platform/device.hpp"
+#include "platform/environment.hpp"
+#include "platform/rng.hpp"
+#include "platform/shell.hpp"
+#include "platform/terminal.hpp"
+
+namespace trs {
+
+struct Platform {
+    Terminal& terminal;
+    DeviceOpener& devices;
+    Shell& shell;
+    Clock& clock;
+    Environment& environment;
+    RandomSource& rng;
+};
+
+}  // namespace trs

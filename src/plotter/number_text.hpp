@@ -1,0 +1,19 @@
+// The interpreter's number text: sign position, up to seven significant digits, one blank.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace trs {
+
+// Appends the number text of a single-precision value: "-" or a blank, the digits rounded
+// half up to 7 significant digits on the exact binary value, fixed or exponent form, a blank.
+void append_number_text(std::string& out, float value);
+
+// The same for a 16-bit whole number.
+void append_integer_text(std::string& out, std::int16_t value);
+
+std::string number_text(float value);
+std::string integer_text(std::int16_t value);
+
+}  // namespace trs

@@ -1,0 +1,14 @@
+// Menu lines whose tests are still to come lead back to the menu's key loop.
+#include "frame/entries.hpp"
+#include "tests/tests.hpp"
+
+namespace trs {
+
+Entry test_performance(Context&) { return jump(menu_key_loop); }
+Entry test_sample_drawing(Context&) { return jump(menu_key_loop); }
+Entry test_columbia(Context&) { return jump(menu_key_loop); }
+Entry test_shuttle(Context&) { return jump(menu_key_loop); }
+Entry test_movements(Context&) { return jump(menu_key_loop); }
+Entry test_transfer_speed(Context&) { return jump(menu_key_loop); }
+
+}  // namespace trs

@@ -1,0 +1,145 @@
+// Fakes of every platform interface, and a world that bundles them for tests.
+#pragma once
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "frame/context.hpp"
+#include "platform/errors.hpp"
+#include "platform/platform.hpp"
+
+namespace trs::fake {
+
+// Thrown when the program waits for a key and the script has none left: the test's way of
+// stopping a program that would otherwise wait for ever.
+struct ScriptExhausted {};
+
+class Terminal : public trs::Terminal {
+public:
+    // Keys as key text: "a", "\r", or extended("H") and the named helpers below.
+    void type(const std::string& key) { keys.push_back(key); }
+    void type_text(const std::string& text) {
+        for (char c : text) keys.emplace_back(1, c);
+    }
+
+    void show(const ScreenModel& screen) override {
+        ++shows;
+        last_shown = screen.text();
+    }
+    std::string poll_key() override {
+        ++polls;
+        if (signal_after_keys && keys.empty()) throw SignalExit{*signal_after_keys};
+        if (keys.empty()) return {};
+        std::string k = keys.front();
+        keys.pop_front();
+        return k;
+    }
+    void wait_for_input(int) override {
+        ++waits;
+        if (keys.empty()) throw ScriptExhausted{};
+    }
+    void flush_input() override { ++flushes; }
+    void suspend() override { ++suspends; }
+    void resume(const ScreenModel&) override { ++resumes; }
+
+    std::deque<std::string> keys;
+    std::optional<int> signal_after_keys;
+    int shows = 0, polls = 0, waits = 0, flushes = 0, suspends = 0, resumes = 0;
+    std::string last_shown;
+};
+
+std::string extended(int scan);
+inline const std::string kEnter = "\r";
+inline const std::string kEsc = "\x1b";
+std::string up();
+std::string down();
+std::string page_up();
+std::string page_down();
+
+class Device : public trs::PlotterDevice {
+public:
+    explicit Device(std::string& sink, std::vector<std::string>& writes, int& fail_after,
+                    std::string fail_message)
+        : sink_(sink), writes_(writes), fail_after_(fail_after), message_(std::move(fail_message)) {}
+    void write(std::string_view bytes) override;
+    void close() override { closed = true; }
+    bool closed = false;
+
+private:
+    std::string& sink_;
+    std::vector<std::string>& writes_;
+    int& fail_after_;
+    std::string message_;
+};
+
+class Devices : public trs::DeviceOpener {
+public:
+    std::unique_ptr<trs::PlotterDevice> open_plotter(std::string_view name) override;
+
+    std::string output;               // every byte written to the plotter
+    std::vector<std::string> writes;  // one entry per write call
+    std::string open_error;           // non-empty: opening fails with this message
+    int fail_after = -1;              // >= 0: that many writes succeed, then they fail
+    std::string write_error = "Device I/O error";
+    int opens = 0;
+};
+
+class Shell : public trs::Shell {
+public:
+    void run(std::string_view command_line) override;
+    std::vector<std::string> commands;
+    std::string start_error;  // non-empty: the interpreter cannot start
+    std::map<std::string, std::function<void()>, std::less<>> actions;
+};
+
+class Clock : public trs::Clock {
+public:
+    Date today() override { return date; }
+    double seconds_since_midnight() override {
+        if (!readings.empty()) {
+            now = readings.front();
+            readings.pop_front();
+        }
+        return now;
+    }
+    Date date{5, 1, 2024};
+    double now = 0.0;
+    std::deque<double> readings;
+};
+
+class Environment : public trs::Environment {
+public:
+    std::optional<std::string> get(std::string_view name) override {
+        if (auto it = vars.find(std::string(name)); it != vars.end()) return it->second;
+        return std::nullopt;
+    }
+    std::map<std::string, std::string> vars;
+};
+
+class Random : public trs::RandomSource {
+public:
+    float next() override {
+        if (values.empty()) return 0.5f;
+        float v = values.front();
+        values.pop_front();
+        return v;
+    }
+    std::deque<float> values;
+};
+
+// Every fake, a screen and the platform bundle over them.
+struct World {
+    Terminal terminal;
+    Devices devices;
+    Shell shell;
+    Clock clock;
+    Environment environment;
+    Random rng;
+    ScreenModel screen;
+    Platform platform{terminal, devices, shell, clock, environment, rng};
+};
+
+}  // namespace trs::fake
