@@ -6,6 +6,7 @@
 #include "platform/environment.hpp"
 #include "platform/rng.hpp"
 #include "platform/shell.hpp"
+#include "platform/speaker.hpp"
 #include "platform/terminal.hpp"
 
 namespace trs {
@@ -17,6 +18,7 @@ struct Platform {
     Clock& clock;
     Environment& environment;
     RandomSource& rng;
+    Speaker& speaker;
 };
 
 }  // namespace trs

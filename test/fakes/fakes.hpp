@@ -130,6 +130,18 @@ public:
     std::deque<float> values;
 };
 
+// Records what the program asks of the speaker; plays nothing and never waits.
+class Speaker : public trs::Speaker {
+public:
+    void play(std::string_view tune) override { events.push_back("play " + std::string(tune)); }
+    void tone(int hertz, float ticks) override {
+        events.push_back("tone " + std::to_string(hertz) + " " + std::to_string(ticks));
+    }
+    void beep() override { events.emplace_back("beep"); }
+    void silence() override { events.emplace_back("silence"); }
+    std::vector<std::string> events;
+};
+
 // Every fake, a screen and the platform bundle over them.
 struct World {
     Terminal terminal;
@@ -138,8 +150,9 @@ struct World {
     Clock clock;
     Environment environment;
     Random rng;
+    Speaker speaker;
     ScreenModel screen;
-    Platform platform{terminal, devices, shell, clock, environment, rng};
+    Platform platform{terminal, devices, shell, clock, environment, rng, speaker};
 };
 
 }  // namespace trs::fake
