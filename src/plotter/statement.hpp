@@ -39,8 +39,9 @@ inline Item num(float v) {
     i.number = v;
     return i;
 }
+// Whole-number literals of the statements ("PR"; 1500; 0) are exact in single precision.
+inline Item num(int v) { return num(static_cast<float>(v)); }
 void num(double) = delete;
-void num(int) = delete;
 
 // An integer item (16-bit).
 inline Item integer(std::int16_t v) {
