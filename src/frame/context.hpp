@@ -26,7 +26,11 @@ struct Entry {
     EntryFn fn = nullptr;
 };
 
-inline constexpr Entry jump(EntryFn fn) { return Entry{fn}; }
-inline constexpr Entry stop() { return Entry{nullptr}; }
+inline constexpr Entry jump(EntryFn fn) {
+    return Entry{fn};
+}
+inline constexpr Entry stop() {
+    return Entry{nullptr};
+}
 
 }  // namespace trs

@@ -10,16 +10,22 @@ namespace {
 
 constexpr std::size_t kMaxAnswer = 255;
 
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
+bool is_blank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 std::string_view skip_blanks(std::string_view s) {
     while (!s.empty() && is_blank(s.front())) s.remove_prefix(1);
     return s;
 }
 
-bool only_blanks(std::string_view s) { return skip_blanks(s).empty(); }
+bool only_blanks(std::string_view s) {
+    return skip_blanks(s).empty();
+}
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // The screen position of character `index` of a line that starts at (row, col).
 struct Pos {
@@ -41,7 +47,7 @@ std::string next_key(Context& ctx) {
 }
 
 class LineEditor {
-public:
+  public:
     explicit LineEditor(ScreenModel& s)
         : s_(s), row_(s.cursor_row()), col_(s.cursor_col() > kScreenCols ? 1 : s.cursor_col()) {
         if (s.cursor_col() > kScreenCols) {
@@ -90,7 +96,7 @@ public:
         return text_;
     }
 
-private:
+  private:
     // Rewrites the line from character `from`, blanking `erased` cells after its end.
     void redraw(std::size_t from, std::size_t erased) {
         const Pos p = position(row_, col_, from);
@@ -203,12 +209,23 @@ std::string read_line(Context& ctx) {
         const std::string key = next_key(ctx);
         if (key.size() == 2 && key[0] == '\0') {
             switch (static_cast<unsigned char>(key[1])) {
-                case 75: ed.move_to(ed.cursor() == 0 ? 0 : ed.cursor() - 1); break;  // Left
-                case 77: ed.move_to(ed.cursor() + 1); break;                         // Right
-                case 71: ed.move_to(0); break;                                        // Home
-                case 79: ed.move_to(ed.size()); break;                                // End
-                case 83: ed.erase_at(ed.cursor()); break;                             // Delete
-                default: break;
+                case 75:
+                    ed.move_to(ed.cursor() == 0 ? 0 : ed.cursor() - 1);
+                    break;  // Left
+                case 77:
+                    ed.move_to(ed.cursor() + 1);
+                    break;  // Right
+                case 71:
+                    ed.move_to(0);
+                    break;  // Home
+                case 79:
+                    ed.move_to(ed.size());
+                    break;  // End
+                case 83:
+                    ed.erase_at(ed.cursor());
+                    break;  // Delete
+                default:
+                    break;
             }
             continue;
         }

@@ -15,8 +15,12 @@ std::string_view item(const Context& ctx, int line) {
 
 }  // namespace
 
-void set_normal_colors(Context& ctx) { ctx.screen.set_colors(7, 8); }
-void set_highlight_colors(Context& ctx) { ctx.screen.set_colors(7, 5); }
+void set_normal_colors(Context& ctx) {
+    ctx.screen.set_colors(7, 8);
+}
+void set_highlight_colors(Context& ctx) {
+    ctx.screen.set_colors(7, 5);
+}
 
 void show_status_band(Context& ctx) {
     ctx.screen.set_viewport(3, 5);

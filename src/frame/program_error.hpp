@@ -8,7 +8,7 @@
 namespace trs {
 
 class ProgramError : public std::runtime_error {
-public:
+  public:
     ProgramError(const std::string& message, std::source_location where)
         : std::runtime_error(message), where_(where) {}
 
@@ -16,7 +16,7 @@ public:
     // the same source and easy to search for.
     std::string address() const;
 
-private:
+  private:
     std::source_location where_;
 };
 

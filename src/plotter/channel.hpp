@@ -15,19 +15,19 @@ namespace trs {
 // Renders statements to bytes. The column count is 8-bit: CR resets it, bytes 32 to 255 add
 // one (255 + 1 wraps to 0), other control bytes leave it alone.
 class StatementRenderer {
-public:
+  public:
     // Appends the statement's bytes to `out`.
     void render(Statement items, std::string& out);
     std::uint8_t column() const { return column_; }
     void reset() { column_ = 0; }
 
-private:
+  private:
     void append(std::string& out, std::string_view bytes);
     std::uint8_t column_ = 0;
 };
 
 class PlotterChannel {
-public:
+  public:
     // Opens the device; failures become the standard error message at `where`.
     void open(DeviceOpener& devices, std::source_location where = std::source_location::current());
     // Renders the statement and hands it to the device in one write; returns when the device
@@ -41,7 +41,7 @@ public:
     bool is_open() const { return device_ != nullptr; }
     std::uint8_t column() const { return renderer_.column(); }
 
-private:
+  private:
     void write(std::string_view bytes, std::source_location where);
 
     std::unique_ptr<PlotterDevice> device_;

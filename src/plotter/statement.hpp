@@ -26,7 +26,7 @@ struct Item {
     float number = 0.0f;
     std::int16_t integer = 0;
 
-private:
+  private:
     constexpr explicit Item(Kind k) : kind(k) {}
     friend Item num(float);
     friend Item integer(std::int16_t);
@@ -40,7 +40,9 @@ inline Item num(float v) {
     return i;
 }
 // Whole-number literals of the statements ("PR"; 1500; 0) are exact in single precision.
-inline Item num(int v) { return num(static_cast<float>(v)); }
+inline Item num(int v) {
+    return num(static_cast<float>(v));
+}
 void num(double) = delete;
 
 // An integer item (16-bit).

@@ -2,11 +2,21 @@
 
 namespace trs::fake {
 
-std::string extended(int scan) { return std::string(1, '\0') + static_cast<char>(scan); }
-std::string up() { return extended(72); }
-std::string down() { return extended(80); }
-std::string page_up() { return extended(73); }
-std::string page_down() { return extended(81); }
+std::string extended(int scan) {
+    return std::string(1, '\0') + static_cast<char>(scan);
+}
+std::string up() {
+    return extended(72);
+}
+std::string down() {
+    return extended(80);
+}
+std::string page_up() {
+    return extended(73);
+}
+std::string page_down() {
+    return extended(81);
+}
 
 void Device::write(std::string_view bytes) {
     if (fail_after_ == 0) throw PlatformError(message_);

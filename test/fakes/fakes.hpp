@@ -18,7 +18,7 @@ namespace trs::fake {
 struct ScriptExhausted {};
 
 class Terminal : public trs::Terminal {
-public:
+  public:
     // Keys as key text: "a", "\r", or extended("H") and the named helpers below.
     void type(const std::string& key) { keys.push_back(key); }
     void type_text(const std::string& text) {
@@ -60,15 +60,18 @@ std::string page_up();
 std::string page_down();
 
 class Device : public trs::PlotterDevice {
-public:
+  public:
     explicit Device(std::string& sink, std::vector<std::string>& writes, int& fail_after,
                     std::string fail_message)
-        : sink_(sink), writes_(writes), fail_after_(fail_after), message_(std::move(fail_message)) {}
+        : sink_(sink),
+          writes_(writes),
+          fail_after_(fail_after),
+          message_(std::move(fail_message)) {}
     void write(std::string_view bytes) override;
     void close() override { closed = true; }
     bool closed = false;
 
-private:
+  private:
     std::string& sink_;
     std::vector<std::string>& writes_;
     int& fail_after_;
@@ -76,7 +79,7 @@ private:
 };
 
 class Devices : public trs::DeviceOpener {
-public:
+  public:
     std::unique_ptr<trs::PlotterDevice> open_plotter(std::string_view name) override;
 
     std::string output;               // every byte written to the plotter
@@ -88,7 +91,7 @@ public:
 };
 
 class Shell : public trs::Shell {
-public:
+  public:
     void run(std::string_view command_line) override;
     std::vector<std::string> commands;
     std::string start_error;  // non-empty: the interpreter cannot start
@@ -96,7 +99,7 @@ public:
 };
 
 class Clock : public trs::Clock {
-public:
+  public:
     Date today() override { return date; }
     double seconds_since_midnight() override {
         if (!readings.empty()) {
@@ -111,7 +114,7 @@ public:
 };
 
 class Environment : public trs::Environment {
-public:
+  public:
     std::optional<std::string> get(std::string_view name) override {
         if (auto it = vars.find(std::string(name)); it != vars.end()) return it->second;
         return std::nullopt;
@@ -120,7 +123,7 @@ public:
 };
 
 class Random : public trs::RandomSource {
-public:
+  public:
     float next() override {
         if (values.empty()) return 0.5f;
         float v = values.front();
@@ -132,7 +135,7 @@ public:
 
 // Records what the program asks of the speaker; plays nothing and never waits.
 class Speaker : public trs::Speaker {
-public:
+  public:
     void play(std::string_view tune) override { events.push_back("play " + std::string(tune)); }
     void tone(int hertz, float ticks) override {
         events.push_back("tone " + std::to_string(hertz) + " " + std::to_string(ticks));

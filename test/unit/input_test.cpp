@@ -32,17 +32,17 @@ INSTANTIATE_TEST_SUITE_P(
         NumberCase{"", Status::accepted, 0}, NumberCase{"   \t", Status::accepted, 0},
         NumberCase{"1234", Status::accepted, 1234}, NumberCase{"  -5  ", Status::accepted, -5},
         NumberCase{"+7", Status::accepted, 7}, NumberCase{"32767", Status::accepted, 32767},
-        NumberCase{"-32768", Status::accepted, -32768},
-        NumberCase{"12.5", Status::accepted, 12}, NumberCase{"13.5", Status::accepted, 14},
-        NumberCase{"-2.5", Status::accepted, -2}, NumberCase{".5", Status::accepted, 0},
-        NumberCase{"1.5E3", Status::accepted, 1500}, NumberCase{"25e-1", Status::accepted, 2},
-        NumberCase{"1D2", Status::accepted, 100}, NumberCase{"1e-999", Status::accepted, 0},
-        NumberCase{"32768", Status::overflow, 0}, NumberCase{"-32769", Status::overflow, 0},
-        NumberCase{"32767.5", Status::overflow, 0}, NumberCase{"1e999", Status::overflow, 0},
-        NumberCase{"abc", Status::refused, 0}, NumberCase{"12ab", Status::refused, 0},
-        NumberCase{"1,2", Status::refused, 0}, NumberCase{"1 2", Status::refused, 0},
-        NumberCase{".", Status::refused, 0}, NumberCase{"-", Status::refused, 0},
-        NumberCase{"1e", Status::refused, 0}, NumberCase{"&H10", Status::refused, 0}));
+        NumberCase{"-32768", Status::accepted, -32768}, NumberCase{"12.5", Status::accepted, 12},
+        NumberCase{"13.5", Status::accepted, 14}, NumberCase{"-2.5", Status::accepted, -2},
+        NumberCase{".5", Status::accepted, 0}, NumberCase{"1.5E3", Status::accepted, 1500},
+        NumberCase{"25e-1", Status::accepted, 2}, NumberCase{"1D2", Status::accepted, 100},
+        NumberCase{"1e-999", Status::accepted, 0}, NumberCase{"32768", Status::overflow, 0},
+        NumberCase{"-32769", Status::overflow, 0}, NumberCase{"32767.5", Status::overflow, 0},
+        NumberCase{"1e999", Status::overflow, 0}, NumberCase{"abc", Status::refused, 0},
+        NumberCase{"12ab", Status::refused, 0}, NumberCase{"1,2", Status::refused, 0},
+        NumberCase{"1 2", Status::refused, 0}, NumberCase{".", Status::refused, 0},
+        NumberCase{"-", Status::refused, 0}, NumberCase{"1e", Status::refused, 0},
+        NumberCase{"&H10", Status::refused, 0}));
 
 TEST(TextAnswer, RulesOfTheInterpreter) {
     EXPECT_EQ(parse_text_answer("  12.05.1995  "), "12.05.1995");
@@ -128,7 +128,9 @@ TEST_F(AskWorld, CodePageLettersAreKept) {
     w.terminal.type_text("ez\r");
     std::string field;
     ask_text(ctx, "D : ", field);
-    EXPECT_EQ(field, "\x9E" "ez");
+    EXPECT_EQ(field,
+              "\x9E"
+              "ez");
 }
 
 TEST_F(AskWorld, CtrlCBreaks) {

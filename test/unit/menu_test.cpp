@@ -69,8 +69,8 @@ TEST_P(MenuMoves, EveryKeyFromEveryLine) {
         const int row = expected + 5;
         const std::string attrs = world.screen.row_attributes(row);
         const auto len = context.st.menu_items[static_cast<std::size_t>(expected)].size();
-        EXPECT_EQ(attrs, std::string(19, '.') + std::string(len, 'H') +
-                             std::string(80 - 19 - len, '.'));
+        EXPECT_EQ(attrs,
+                  std::string(19, '.') + std::string(len, 'H') + std::string(80 - 19 - len, '.'));
     }
 }
 
@@ -79,8 +79,7 @@ INSTANTIATE_TEST_SUITE_P(Table, MenuMoves,
                                            MoveCase{3, 2, 4, 3, 6}, MoveCase{4, 3, 6, 4, 6},
                                            MoveCase{6, 4, 7, 4, 10}, MoveCase{7, 6, 8, 4, 10},
                                            MoveCase{8, 7, 10, 4, 10}, MoveCase{10, 8, 11, 8, 15},
-                                           MoveCase{11, 10, 12, 8, 15},
-                                           MoveCase{12, 11, 15, 8, 15},
+                                           MoveCase{11, 10, 12, 8, 15}, MoveCase{12, 11, 15, 8, 15},
                                            MoveCase{15, 12, 1, 12, 15}));
 
 TEST_F(MenuWorld, MenuScreenAfterStartUp) {
@@ -117,12 +116,12 @@ TEST_F(MenuWorld, MenuScreenAfterStartUp) {
                              "",
                              "UKONCENI PROGRAMU"};
     for (int i = 0; i < 15; ++i) {
-        expected += lines[i][0] == '\0'  ? "\n"
+        expected += lines[i][0] == '\0' ? "\n"
                     : i == 0            ? row({{17, ">"}, {20, lines[i]}})
                                         : row({{20, lines[i]}});
     }
-    expected += "\n\n\n" + row({{5, "Vyber a zmena = >KLAVESY SE SIPKAMI<"},
-                                {56, "Potvrzeni = >ENTER<"}});
+    expected +=
+        "\n\n\n" + row({{5, "Vyber a zmena = >KLAVESY SE SIPKAMI<"}, {56, "Potvrzeni = >ENTER<"}});
     EXPECT_EQ(w.screen.text(), expected);
     EXPECT_EQ(w.screen.viewport_top(), 6);
     EXPECT_EQ(w.screen.viewport_bottom(), 24);
