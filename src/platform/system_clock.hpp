@@ -1,0 +1,14 @@
+// The clock of the operating system, in local time.
+#pragma once
+
+#include "platform/clock.hpp"
+
+namespace trs {
+
+class SystemClock : public Clock {
+  public:
+    Date today() override;
+    double seconds_since_midnight() override;
+};
+
+}  // namespace trs
