@@ -72,4 +72,8 @@ void write_at(Context& ctx, int row, int col, std::string_view text, bool new_li
     write_text(ctx, text, new_line);
 }
 
+void refresh(Context& ctx) {
+    ctx.os.terminal.show(ctx.screen);
+}
+
 }  // namespace trs

@@ -22,4 +22,7 @@ void write_text(Context& ctx, std::string_view text, bool new_line);
 void write_at(Context& ctx, int row, int col, std::string_view text, bool new_line,
               bool hide_cursor = false);
 
+// Brings the terminal up to date with the screen (the program is about to be busy).
+void refresh(Context& ctx);
+
 }  // namespace trs

@@ -4,11 +4,11 @@
 
 namespace trs {
 
-Entry test_performance(Context&) { return jump(menu_key_loop); }
-Entry test_sample_drawing(Context&) { return jump(menu_key_loop); }
-Entry test_columbia(Context&) { return jump(menu_key_loop); }
-Entry test_shuttle(Context&) { return jump(menu_key_loop); }
-Entry test_movements(Context&) { return jump(menu_key_loop); }
-Entry test_transfer_speed(Context&) { return jump(menu_key_loop); }
+Entry test_movements(Context&) {
+    return jump(menu_key_loop);
+}
+Entry test_transfer_speed(Context&) {
+    return jump(menu_key_loop);
+}
 
 }  // namespace trs
