@@ -133,16 +133,32 @@ class Random : public trs::RandomSource {
     std::deque<float> values;
 };
 
-// Records what the program asks of the speaker; plays nothing and never waits.
+// Records what the program asks of the speaker; plays nothing and never waits. Beeps are
+// counted, not logged, so that the events show the tunes, tones and silences in order.
 class Speaker : public trs::Speaker {
   public:
-    void play(std::string_view tune) override { events.push_back("play " + std::string(tune)); }
-    void tone(int hertz, float ticks) override {
-        events.push_back("tone " + std::to_string(hertz) + " " + std::to_string(ticks));
+    explicit Speaker(const std::string& plotter_output) : output_(plotter_output) {}
+    void play(std::string_view tune) override {
+        if (on_play) on_play(tune);
+        log("play " + std::string(tune));
     }
-    void beep() override { events.emplace_back("beep"); }
-    void silence() override { events.emplace_back("silence"); }
+    void tone(int hertz, float ticks) override {
+        log("tone " + std::to_string(hertz) + " " + std::to_string(ticks));
+    }
+    void beep() override { ++beeps; }
+    void silence() override { log("silence"); }
+
     std::vector<std::string> events;
+    std::vector<std::size_t> output_at_event;  // plotter bytes sent when each event came
+    std::function<void(std::string_view)> on_play;
+    int beeps = 0;
+
+  private:
+    void log(std::string e) {
+        events.push_back(std::move(e));
+        output_at_event.push_back(output_.size());
+    }
+    const std::string& output_;
 };
 
 // Every fake, a screen and the platform bundle over them.
@@ -153,7 +169,7 @@ struct World {
     Clock clock;
     Environment environment;
     Random rng;
-    Speaker speaker;
+    Speaker speaker{devices.output};
     ScreenModel screen;
     Platform platform{terminal, devices, shell, clock, environment, rng, speaker};
 };
