@@ -4,6 +4,7 @@
 #include "platform/clock.hpp"
 #include "platform/device.hpp"
 #include "platform/environment.hpp"
+#include "platform/files.hpp"
 #include "platform/rng.hpp"
 #include "platform/shell.hpp"
 #include "platform/speaker.hpp"
@@ -19,6 +20,7 @@ struct Platform {
     Environment& environment;
     RandomSource& rng;
     Speaker& speaker;
+    FileSystem& files;
 };
 
 }  // namespace trs

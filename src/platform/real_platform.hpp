@@ -9,6 +9,7 @@
 #include "platform/silent_speaker.hpp"
 #include "platform/system_clock.hpp"
 #include "platform/system_environment.hpp"
+#include "platform/system_files.hpp"
 #include "platform/system_random.hpp"
 
 namespace trs {
@@ -31,6 +32,7 @@ class RealPlatform {
     SystemClock clock_;
     SystemRandom rng_;
     SilentSpeaker speaker_;
+    SystemFiles files_;
     Platform platform_;
 };
 

@@ -161,6 +161,16 @@ class Speaker : public trs::Speaker {
     const std::string& output_;
 };
 
+class Files : public trs::FileSystem {
+  public:
+    FileContent read_file(std::string_view name) override {
+        if (auto it = files.find(std::string(name)); it != files.end())
+            return {FileContent::Status::ok, it->second};
+        return {FileContent::Status::missing, {}};
+    }
+    std::map<std::string, std::string> files;
+};
+
 // Every fake, a screen and the platform bundle over them.
 struct World {
     Terminal terminal;
@@ -170,8 +180,9 @@ struct World {
     Environment environment;
     Random rng;
     Speaker speaker{devices.output};
+    Files files;
     ScreenModel screen;
-    Platform platform{terminal, devices, shell, clock, environment, rng, speaker};
+    Platform platform{terminal, devices, shell, clock, environment, rng, speaker, files};
 };
 
 }  // namespace trs::fake

@@ -218,7 +218,7 @@ TEST_F(DrawingWorld, Test2Stream) {
 }
 
 TEST_F(DrawingWorld, Test3SendsTheSheetAroundTheCopy) {
-    w.shell.actions["copy columb74.trs trs"] = [&] { ctx.channel.send_raw("DRAWING;"); };
+    w.files.files["columb74.trs"] = "DRAWING;";
     run_test(2);
     const std::string& out = w.devices.output;
     const auto head = out.find("PA1428,2028;PD24,2028;\r\n");
@@ -231,18 +231,49 @@ TEST_F(DrawingWorld, Test3SendsTheSheetAroundTheCopy) {
 }
 
 TEST_F(DrawingWorld, Test4SendsOnlyTheCopyBetweenInitAndPark) {
-    w.shell.actions["copy shuttle1.trs trs"] = [&] { ctx.channel.send_raw("DRAWING;"); };
+    w.files.files["shuttle1.trs"] = "DRAWING;";
     run_test(3);
     EXPECT_EQ(w.devices.output, "IN;\r\nDRAWING;PU 760 2400 \r\n");
 }
 
+TEST_F(DrawingWorld, CopyGoesInChunksAndShowsItsProgress) {
+    std::string drawing;
+    for (int i = 0; drawing.size() < 5000; ++i) drawing += "PA" + std::to_string(i) + ",0;\r\n";
+    w.files.files["shuttle1.trs"] = drawing;
+    w.speaker.on_play = [&](std::string_view tune) {
+        if (tune.substr(0, 2) != "MB") return;
+        // the work area at the end of the copy, before the menu comes back
+        const std::string total = std::to_string(drawing.size());
+        std::string full_bar;
+        for (int i = 0; i < 30; ++i) full_bar += "█";
+        EXPECT_EQ(w.screen.row_text(16),
+                  "shuttle1.trs  " + total + " / " + total + " B  " + full_bar);
+        EXPECT_EQ(w.screen.row_text(17), "        1 file(s) copied");
+    };
+    run_test(3);
+    ASSERT_EQ(w.devices.writes.size(), 2 + (drawing.size() + 1023) / 1024);
+    for (std::size_t i = 1; i + 1 < w.devices.writes.size(); ++i) {
+        EXPECT_LE(w.devices.writes[i].size(), 1024u);
+    }
+    EXPECT_EQ(w.devices.output, "IN;\r\n" + drawing + "PU 760 2400 \r\n");
+}
+
+TEST_F(DrawingWorld, MissingDrawingFileIsTheCopysOwnConcern) {
+    w.speaker.on_play = [&](std::string_view tune) {
+        if (tune.substr(0, 2) != "MB") return;
+        EXPECT_EQ(w.screen.row_text(16), "File not found - columb74.trs");
+    };
+    run_test(2);
+    // the title block still comes, and the order goes up
+    EXPECT_NE(w.devices.output.find("PA1428,2028;PD24,2028;\r\nSI6,0,0,5;\r\n"), std::string::npos);
+    EXPECT_EQ(ctx.st.drawing_order, 2);
+}
+
 TEST_F(DrawingWorld, TunesAndTheSoundCard) {
     w.environment.vars["SOUND"] = "C:\\SBPRO";
-    w.shell.actions["copy shuttle1.trs trs"] = [] {};
     run_test(3);
-    EXPECT_EQ(w.shell.commands,
-              (std::vector<std::string>{"vgacs.com /k", "vplay trsstart.voc /Q",
-                                        "copy shuttle1.trs trs", "vplay trsend.voc /Q"}));
+    EXPECT_EQ(w.shell.commands, (std::vector<std::string>{"vgacs.com /k", "vplay trsstart.voc /Q",
+                                                          "vplay trsend.voc /Q"}));
     // every outside program first silences the speaker; the end tune is cut by the player
     EXPECT_EQ(w.speaker.events,
               (std::vector<std::string>{
@@ -253,7 +284,6 @@ TEST_F(DrawingWorld, TunesAndTheSoundCard) {
 }
 
 TEST_F(DrawingWorld, DrawingOrderWrapsAfter32767) {
-    w.shell.actions["copy shuttle1.trs trs"] = [] {};
     w.terminal.type_text("\r");
     for (int i = 0; i < 7; ++i) w.terminal.type(fake::down());
     w.terminal.type(fake::kEnter);  // line 10
