@@ -26,12 +26,11 @@ Style style_for(std::uint8_t attr, int colors) {
 }
 
 PairTable::PairTable(int color_pairs) : limit_(color_pairs) {
-    reserve(kNormalAttr);
     reserve(kHighlightAttr);
 }
 
 void PairTable::reserve(std::uint8_t attr) {
-    if (pairs_[attr] == 0 && next_ < limit_) pairs_[attr] = next_++;
+    if (attr != kNormalAttr && pairs_[attr] == 0 && next_ < limit_) pairs_[attr] = next_++;
 }
 
 PairTable::Pair PairTable::pair_for(std::uint8_t attr) {
@@ -41,8 +40,7 @@ PairTable::Pair PairTable::pair_for(std::uint8_t attr) {
         defined_[attr] = true;
         return {p, is_new};
     }
-    // Out of pairs: share the normal colours' pair (none at all on a terminal without pairs).
-    return {pairs_[kNormalAttr], false};
+    return {0, false};
 }
 
 }  // namespace trs::curses_colors

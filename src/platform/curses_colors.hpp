@@ -23,9 +23,10 @@ struct Style {
 Style style_for(std::uint8_t attr, int colors);
 
 // Colour pairs handed out as attributes first appear, so that a terminal with few pairs still
-// has one for each attribute the program uses. Normal (0x07) and highlight (0x57) get pairs 1
-// and 2 up front; pair 0 is never used because curses draws it in the terminal's own default
-// colours, which need not be light grey on black.
+// has one for each attribute the program uses. The normal colours (0x07) are pair 0: without
+// use_default_colors curses draws pair 0 as light grey on black, sending the colours
+// explicitly, and returns to pair 0 after every update, so the normal colours cost nothing
+// there. The highlight (0x57) has pair 1 up front.
 class PairTable {
   public:
     explicit PairTable(int color_pairs);
@@ -34,7 +35,7 @@ class PairTable {
         short number;
         bool is_new;  // first time asked for: the caller defines it now (init_pair)
     };
-    // When the pairs run out, attributes without one share the normal colours' pair.
+    // When the pairs run out, attributes without one are drawn in the normal colours.
     Pair pair_for(std::uint8_t attr);
 
   private:

@@ -39,26 +39,28 @@ INSTANTIATE_TEST_SUITE_P(Table, StyleTest,
                              StyleCase{0x57, 0, {0, 0, false, true}},
                              StyleCase{0x0F, 2, {0, 0, true, false}}));
 
-TEST(CursesColorsTest, NormalAndHighlightOwnTheFirstPairs) {
+TEST(CursesColorsTest, NormalIsPairZeroAndHighlightOwnsPairOne) {
     PairTable t(64);
-    EXPECT_EQ(t.pair_for(0x57).number, 2);
-    EXPECT_EQ(t.pair_for(0x1E).number, 3);
-    EXPECT_EQ(t.pair_for(0x07).number, 1);
+    EXPECT_EQ(t.pair_for(0x1E).number, 2);
+    EXPECT_EQ(t.pair_for(0x57).number, 1);
+    EXPECT_EQ(t.pair_for(0x07).number, 0);
+    EXPECT_FALSE(t.pair_for(0x07).is_new);  // pair 0 is never redefined
 }
 
 TEST(CursesColorsTest, EachPairIsDefinedOnce) {
     PairTable t(64);
-    EXPECT_TRUE(t.pair_for(0x07).is_new);
-    EXPECT_FALSE(t.pair_for(0x07).is_new);
+    EXPECT_TRUE(t.pair_for(0x57).is_new);
+    EXPECT_FALSE(t.pair_for(0x57).is_new);
     EXPECT_TRUE(t.pair_for(0x1E).is_new);
     EXPECT_FALSE(t.pair_for(0x1E).is_new);
 }
 
-TEST(CursesColorsTest, AttributesBeyondThePairsShareTheNormalPair) {
-    PairTable t(4);  // pairs 1 to 3
-    EXPECT_EQ(t.pair_for(0x1E).number, 3);
-    EXPECT_EQ(t.pair_for(0x40).number, 1);
+TEST(CursesColorsTest, AttributesBeyondThePairsGetTheNormalColours) {
+    PairTable t(3);  // pairs 1 and 2 besides pair 0
+    EXPECT_EQ(t.pair_for(0x1E).number, 2);
+    EXPECT_EQ(t.pair_for(0x40).number, 0);
     EXPECT_FALSE(t.pair_for(0x40).is_new);
+    EXPECT_EQ(t.pair_for(0x57).number, 1);
     EXPECT_EQ(PairTable(0).pair_for(0x57).number, 0);
 }
 
