@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -470,8 +469,8 @@ void tank_side(PlotWriter& w, const View& v) {
 }
 
 // The oxygen feed line along the side of the tank, from the intertank to the orbiter.
-void feedline(PlotWriter& w, const View& v, double offset) {
-    const double a = offset;
+// `a` is the line's height over the tank's axis in the view.
+void feedline(PlotWriter& w, const View& v, double a) {
     for (double d : {-0.22, 0.22}) {
         w.polyline(v(join(
             {resampled(segment({intertank_aft, a + d}, {44.6, a + d}), 1.0),
