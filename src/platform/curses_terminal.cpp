@@ -95,14 +95,15 @@ void CursesTerminal::Impl::start() {
 
     choose_locale();
     curses_screen = newterm(nullptr, stdout, stdin);
-    if (curses_screen == nullptr) throw std::runtime_error("trstest: cannot use this terminal");
+    if (curses_screen == nullptr)
+        throw std::runtime_error("curses does not know this terminal (TERM)");
     undo.emplace_back([this] {
         endwin();
         delscreen(curses_screen);
         curses_screen = nullptr;
     });
     pad = newpad(kScreenRows, kScreenCols);
-    if (pad == nullptr) throw std::runtime_error("trstest: cannot use this terminal");
+    if (pad == nullptr) throw std::runtime_error("no memory for the screen");
     undo.emplace_back([this] {
         delwin(pad);
         pad = nullptr;
