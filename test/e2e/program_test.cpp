@@ -159,6 +159,7 @@ class Trstest : public ::testing::Test {
 };
 
 TEST_F(Trstest, StartUpQuestionRefusesLettersThenShowsTheBandAndTheMenu) {
+    const std::string date = today();
     PtySession& s = start();
     ASSERT_TRUE(s.wait_for_text(20, 24, kQuestion)) << s.dump();
     EXPECT_EQ(s.row_text(1), std::string(15, ' ') + kTitle);
@@ -185,7 +186,10 @@ TEST_F(Trstest, StartUpQuestionRefusesLettersThenShowsTheBandAndTheMenu) {
     EXPECT_EQ(s.row_text(1), std::string(15, ' ') + kTitle);
     EXPECT_EQ(s.row_text(2), "");
     EXPECT_EQ(s.row_text(3), "");
-    EXPECT_EQ(s.row_text(4), band_row(today(), "1234"));
+    // A run across midnight may show the day after.
+    EXPECT_TRUE(s.row_text(4) == band_row(date, "1234") ||
+                s.row_text(4) == band_row(today(), "1234"))
+        << s.row_text(4);
     EXPECT_EQ(s.text_at(4, 72, 6), "Test  ");
     EXPECT_EQ(s.row_text(5), "");
     EXPECT_EQ(s.row_text(25), "");
