@@ -124,8 +124,15 @@ void PcSpeaker::run() {
             description_ = output_->description() + " (the sound device failed)";
         }
         t += period_seconds;
-        // After a stall (an underrun, a stopped process) render from now on, not the past.
-        if (double now = timer_.now(); t < now - 0.1 || t > now + 1.0) t = now;
+        double now = timer_.now();
+        if (t > now + latency_ + period_seconds) {
+            // A device that takes samples faster than it plays them must not let the timeline
+            // run ahead of the clock: the waits of the program's thread go by the clock.
+            timer_.sleep_until(t - latency_);
+        } else if (t < now - 0.1) {
+            // After a stall (an underrun, a stopped process) render from now on, not the past.
+            t = now;
+        }
         queue_.set_rendered_until(t);
 
         if (!clip_sounding && !queue_.sounds_after(t)) {
