@@ -1,5 +1,7 @@
 #include "platform/note_queue.hpp"
 
+#include "platform/audio_output.hpp"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -129,6 +131,23 @@ TEST(NoteQueueSampling, FrequenciesFollowTheTimeline) {
     queue.sample_frequencies(0.25, 0.25, hertz);
     EXPECT_EQ(hertz,
               (std::vector<float>{440.0f, 0.0f, 0.0f, 493.8833f, 493.8833f, 0.0f, 0.0f, 0.0f}));
+}
+
+// Without a sound card every wait lasts as long as with one: the silent output takes samples
+// at the rate a device plays them, a buffer ahead.
+TEST(SilentOutput, TakesSamplesInRealTime) {
+    FakeTimer timer;
+    auto out = make_silent_output(timer, 48000, 480, 1920);
+    std::vector<std::int16_t> period(480);
+    for (int i = 0; i < 100; ++i) out->write(period);  // one second
+    EXPECT_NEAR(timer.t, 100.0 + 1.0 - 0.04, 1e-9);    // the last 40 ms are in the buffer
+    out->drain();
+    EXPECT_NEAR(timer.t, 101.0, 1e-9);
+    // Dropped, it starts again from now.
+    out->write(period);
+    out->drop();
+    out->drain();
+    EXPECT_NEAR(timer.t, 101.0, 1e-9);
 }
 
 }  // namespace
