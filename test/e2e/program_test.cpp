@@ -4,6 +4,7 @@
 #include <array>
 #include <csignal>
 #include <ctime>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -137,8 +138,8 @@ class Trstest : public ::testing::Test {
     }
 
     // Starts the program and answers the machine-number question with 1234.
-    PtySession& start_in_menu() {
-        PtySession& s = start();
+    PtySession& start_in_menu(std::vector<std::string> environment = {}) {
+        PtySession& s = start(std::move(environment));
         EXPECT_TRUE(s.wait_for_text(20, 24, kQuestion)) << s.dump();
         s.type("1234");
         s.enter();
@@ -244,6 +245,29 @@ TEST_F(Trstest, DateDialogChangesTheBandAndLeavesTheMenuAlone) {
     // The menu still answers: Down from 12 is the end of the program.
     s.key(VTERM_KEY_DOWN);
     ASSERT_TRUE(s.wait_for([&] { return marker_row(s) == 20; })) << s.dump();
+}
+
+TEST_F(Trstest, InstructionsRunTheEditorAndComeBackToTheMenuOnTheirLine) {
+    // touch stands in for the editor: it leaves popis.txt behind in the working directory.
+    PtySession& s = start_in_menu({"EDITOR=/usr/bin/touch"});
+    for (VTermKey k : {VTERM_KEY_PAGEDOWN, VTERM_KEY_DOWN, VTERM_KEY_DOWN}) s.key(k);
+    ASSERT_TRUE(s.wait_for([&] { return marker_row(s) == 13; })) << s.dump();
+    s.enter();
+
+    const std::string instructions = s.directory() + "/popis.txt";
+    ASSERT_TRUE(s.wait_for([&] { return std::filesystem::exists(instructions); })) << s.dump();
+    // Title and menu again, the question not asked again, the machine number kept.
+    ASSERT_TRUE(s.wait_for([&] {
+        return rows(s, 6, 24) == menu_rows(8) && s.row_text(4) == band_row(today(), "1234");
+    })) << s.dump();
+    EXPECT_EQ(s.row_text(1), std::string(15, ' ') + kTitle);
+    expect_highlight_on(s, 8);
+
+    s.key(VTERM_KEY_PAGEDOWN);
+    s.key(VTERM_KEY_PAGEDOWN);
+    ASSERT_TRUE(s.wait_for([&] { return marker_row(s) == 20; })) << s.dump();
+    s.enter();
+    expect_end(0);
 }
 
 TEST_F(Trstest, EndOfProgramClearsTheScreenAndExitsWithZero) {
