@@ -37,6 +37,18 @@ struct ProgramState {
     float result_value = 0.0f;
     std::string result_caption;
     std::string result_unit;
+
+    // Submenus of Tests 5 and 6
+    std::int16_t submenu_selection = 1;
+    std::array<std::string, 6> submenu_items{};
+
+    // Transfer-speed tuning
+    std::int16_t stored_constant = 0;
+    std::string stored_hex;
+    std::int16_t new_constant = 0;
+    std::string new_hex;
+    float ray_angle = 0.0f;
+    std::int16_t ray_number = 0;
 };
 
 }  // namespace trs

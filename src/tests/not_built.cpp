@@ -4,9 +4,6 @@
 
 namespace trs {
 
-Entry test_movements(Context&) {
-    return jump(menu_key_loop);
-}
 Entry test_transfer_speed(Context&) {
     return jump(menu_key_loop);
 }

@@ -32,7 +32,13 @@ class Terminal : public trs::Terminal {
     std::string poll_key() override {
         ++polls;
         if (signal_after_keys && keys.empty()) throw SignalExit{*signal_after_keys};
-        if (keys.empty()) return {};
+        if (keys.empty()) {
+            // A loop that polls without ever resting (a movement function) ends here once the
+            // script is over.
+            if (++idle_polls > kIdlePollLimit) throw ScriptExhausted{};
+            return {};
+        }
+        idle_polls = 0;
         std::string k = keys.front();
         keys.pop_front();
         return k;
@@ -47,6 +53,8 @@ class Terminal : public trs::Terminal {
 
     std::deque<std::string> keys;
     std::optional<int> signal_after_keys;
+    static constexpr int kIdlePollLimit = 1000;
+    int idle_polls = 0;
     int shows = 0, polls = 0, waits = 0, flushes = 0, suspends = 0, resumes = 0;
     std::string last_shown;
 };
