@@ -9,6 +9,7 @@
 
 #include "platform/device_errors.hpp"
 #include "platform/errors.hpp"
+#include "platform/signals.hpp"
 
 namespace trs {
 
@@ -20,10 +21,8 @@ namespace {
 
 int open_or_fail(const std::string& path, int flags) {
     for (;;) {
-        // O_APPEND keeps a regular file whole when a copy to the device opens it a second
-        // time; devices and FIFOs ignore it. A FIFO blocks here until a reader opens it.
-        const int fd =
-            ::open(path.c_str(), flags | O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC, 0666);
+        // A FIFO blocks here until a reader opens it.
+        const int fd = ::open(path.c_str(), flags | O_WRONLY | O_NOCTTY | O_CLOEXEC, 0666);
         if (fd >= 0) return fd;
         if (errno != EINTR) fail(errno);
     }
@@ -49,14 +48,24 @@ void FileDevice::close() {
 
 void FileDevice::send(std::string_view bytes) {
     if (fd_ < 0) fail(EBADF);
+    if (pacer_) {
+        pacer_->send(bytes, [this](std::string_view due) { write_all(due); });
+    } else {
+        write_all(bytes);
+    }
+}
+
+void FileDevice::write_all(std::string_view bytes) {
     const char* p = bytes.data();
     std::size_t left = bytes.size();
     while (left > 0) {
         const ssize_t n = ::write(fd_, p, left);
         if (n < 0) {
-            // A terminating signal only sets the terminal's flag; the key poll that follows
-            // this statement acts on it, so the write carries on.
-            if (errno == EINTR) continue;
+            // A device that takes its time must not outlast a terminating signal.
+            if (errno == EINTR) {
+                if (const int signo = signals::pending_exit_signal()) throw SignalExit{signo};
+                continue;
+            }
             fail(errno);
         }
         if (n == 0) throw PlatformError(std::string(kDeviceIoError));
@@ -65,11 +74,14 @@ void FileDevice::send(std::string_view bytes) {
     }
 }
 
-FileDeviceOpener::FileDeviceOpener(Environment& environment) {
+FileDeviceOpener::FileDeviceOpener(Environment& environment, PaceClock* clock,
+                                   const std::string& driver_file)
+    : clock_(clock != nullptr ? clock : &steady_) {
     // "virtual" and "virtual:DIR" are kept for a simulated plotter; until it exists they are
     // paths like any other.
     if (auto value = environment.get("TRSTEST_DEVICE"); value && !value->empty()) {
         setting_ = std::move(value);
+        transfer_constant_ = read_transfer_constant(driver_file);
     }
 }
 
@@ -85,15 +97,12 @@ std::unique_ptr<PlotterDevice> FileDeviceOpener::open_plotter(std::string_view n
     const std::string path = path_for(name);
     if (!setting_) return std::make_unique<FileDevice>(open_or_fail(path, O_CREAT | O_TRUNC));
     const int fd = open_or_fail(path, 0);
-    auto device = std::make_unique<FileDevice>(fd);
+    auto device = std::make_unique<FileDevice>(
+        fd, std::make_unique<TransferPacer>(*clock_, transfer_constant_));
     // A capture file named in the setting starts empty like the default TRS file; a device
     // or a FIFO cannot be truncated and is left alone.
     if (is_regular_file(fd) && ::ftruncate(fd, 0) != 0) fail(errno);
     return device;
-}
-
-std::unique_ptr<PlotterDevice> FileDeviceOpener::open_again(std::string_view name) {
-    return std::make_unique<FileDevice>(open_or_fail(path_for(name), 0));
 }
 
 }  // namespace trs

@@ -9,14 +9,16 @@
 
 #include "platform/device.hpp"
 #include "platform/environment.hpp"
+#include "platform/transfer_pacing.hpp"
 
 namespace trs {
 
 // An open descriptor of the plotter. Every byte goes through `send`, the one place where the
-// bytes leave the program (the driver's pacing of bytes belongs there).
+// bytes leave the program, at the driver's pace when a driver is installed.
 class FileDevice : public PlotterDevice {
   public:
-    explicit FileDevice(int fd) : fd_(fd) {}
+    explicit FileDevice(int fd, std::unique_ptr<TransferPacer> pacer = nullptr)
+        : fd_(fd), pacer_(std::move(pacer)) {}
     ~FileDevice() override;
     FileDevice(const FileDevice&) = delete;
     FileDevice& operator=(const FileDevice&) = delete;
@@ -26,31 +28,36 @@ class FileDevice : public PlotterDevice {
 
   private:
     void send(std::string_view bytes);
+    void write_all(std::string_view bytes);
 
     int fd_;
+    std::unique_ptr<TransferPacer> pacer_;
 };
 
 class FileDeviceOpener : public DeviceOpener {
   public:
-    // Reads TRSTEST_DEVICE once; unset or empty means no plotter is installed.
-    explicit FileDeviceOpener(Environment& environment);
+    // Reads TRSTEST_DEVICE once; unset or empty means no plotter is installed. With a plotter
+    // the program is its driver: it reads the transfer constant of `driver_file` now, at
+    // start-up, and paces every byte by it with `clock`.
+    explicit FileDeviceOpener(Environment& environment, PaceClock* clock = nullptr,
+                              const std::string& driver_file = "trsdrv.bin");
+
+    // The constant the driver paces by (the delivered value when no plotter is installed).
+    std::int16_t transfer_constant() const { return transfer_constant_; }
 
     // Without a setting, `name` is an ordinary file of the working directory, created or
     // emptied. With one, the named path is opened for writing as it is: never created, and a
     // device is never truncated.
     std::unique_ptr<PlotterDevice> open_plotter(std::string_view name) override;
 
-    // The same target once more, for an outside program that copies a file to the device
-    // while the channel is open: nothing is created or emptied. Both descriptors append to a
-    // regular file, so the copy follows everything the channel sent before, and the channel
-    // goes on after the copy.
-    std::unique_ptr<PlotterDevice> open_again(std::string_view name);
-
     // The path that `name` stands for.
     std::string path_for(std::string_view name) const;
 
   private:
     std::optional<std::string> setting_;
+    SteadyPaceClock steady_;
+    PaceClock* clock_;
+    std::int16_t transfer_constant_ = kDeliveredTransferConstant;
 };
 
 }  // namespace trs

@@ -1,5 +1,7 @@
 #include "platform/real_main.hpp"
 
+#include <vector>
+
 #include <signal.h>
 #include <unistd.h>
 
@@ -64,7 +66,7 @@ int real_main(int argc, char** argv) {
     ScreenModel screen;
     std::unique_ptr<RealPlatform> real;
     try {
-        real = std::make_unique<RealPlatform>(screen);
+        real = std::make_unique<RealPlatform>(screen, std::vector<std::string>(argv, argv + argc));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "trstest: cannot start the terminal: %s\n", e.what());
         return 1;

@@ -5,8 +5,12 @@
 #include "platform/file_device.hpp"
 #include "platform/platform.hpp"
 #include "platform/screen.hpp"
+
+#include <memory>
+#include <string>
+#include <vector>
+#include "platform/pc_speaker.hpp"
 #include "platform/shell.hpp"
-#include "platform/silent_speaker.hpp"
 #include "platform/system_clock.hpp"
 #include "platform/system_environment.hpp"
 #include "platform/system_files.hpp"
@@ -17,7 +21,8 @@ namespace trs {
 class RealPlatform {
   public:
     // Starts the terminal; throws what CursesTerminal throws when it cannot start.
-    explicit RealPlatform(ScreenModel& screen);
+    // `argv` is what a restart of the program starts it with again.
+    RealPlatform(ScreenModel& screen, std::vector<std::string> argv);
     RealPlatform(const RealPlatform&) = delete;
     RealPlatform& operator=(const RealPlatform&) = delete;
 
@@ -25,13 +30,15 @@ class RealPlatform {
     CursesTerminal& terminal() { return terminal_; }
 
   private:
+    std::vector<std::string> argv_;
     SystemEnvironment environment_;
+    // Before the terminal: nothing of the sound output may reach the screen once curses runs.
+    std::unique_ptr<PcSpeaker> speaker_;
     CursesTerminal terminal_;
     FileDeviceOpener devices_;
     TableShell shell_;
     SystemClock clock_;
     SystemRandom rng_;
-    SilentSpeaker speaker_;
     SystemFiles files_;
     Platform platform_;
 };

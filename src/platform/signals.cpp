@@ -123,6 +123,8 @@ void Handlers::set_reset_text(std::string_view text) {
     g_reset_len = static_cast<std::sig_atomic_t>(n);
 }
 
+int pending_exit_signal() { return g_exit_signal; }
+
 int Handlers::exit_signal() const {
     return g_exit_signal;
 }

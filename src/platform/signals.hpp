@@ -33,6 +33,10 @@ class Handlers {
     void drain();
 };
 
+// The terminating signal that arrived while the handlers are installed, 0 while none has:
+// for code that waits outside the terminal (a paced device) and must not outlast it.
+int pending_exit_signal();
+
 // The emergency restore on its own (settings and reset text); async-signal-safe.
 void restore_terminal_now();
 

@@ -6,6 +6,7 @@
 #include <source_location>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/device.hpp"
 #include "plotter/statement.hpp"
@@ -18,11 +19,15 @@ class StatementRenderer {
   public:
     // Appends the statement's bytes to `out`.
     void render(Statement items, std::string& out);
+    // The most bytes a statement can render to.
+    static std::size_t capacity_for(Statement items);
+    // Writes the statement's bytes from `out` on, which has room for capacity_for(items)
+    // bytes; returns the end.
+    char* render_to(Statement items, char* out);
     std::uint8_t column() const { return column_; }
     void reset() { column_ = 0; }
 
   private:
-    void append(std::string& out, std::string_view bytes);
     std::uint8_t column_ = 0;
 };
 
@@ -46,7 +51,7 @@ class PlotterChannel {
 
     std::unique_ptr<PlotterDevice> device_;
     StatementRenderer renderer_;
-    std::string buffer_;
+    std::vector<char> buffer_;  // grows to the longest statement, never shrinks
 };
 
 }  // namespace trs

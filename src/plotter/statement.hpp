@@ -15,9 +15,12 @@ namespace trs {
 struct Item {
     enum class Kind : std::uint8_t { text, number, integer, zone, open };
 
-    Item(const char* s) : kind(Kind::text), text(s) {}         // NOLINT: literal items
-    Item(std::string_view s) : kind(Kind::text), text(s) {}    // NOLINT
-    Item(const std::string& s) : kind(Kind::text), text(s) {}  // NOLINT
+    // A literal's length is known at compile time (it may hold NUL bytes: the glyphs).
+    template <std::size_t N>
+    Item(const char (&s)[N]) : kind(Kind::text), text(s, N - 1) {}  // NOLINT: literal items
+    Item(const char* s) : kind(Kind::text), text(s) {}              // NOLINT
+    Item(std::string_view s) : kind(Kind::text), text(s) {}         // NOLINT
+    Item(const std::string& s) : kind(Kind::text), text(s) {}       // NOLINT
 
     static constexpr Item make(Kind k) { return Item(k); }
 

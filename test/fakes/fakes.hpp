@@ -10,6 +10,7 @@
 #include "frame/context.hpp"
 #include "platform/errors.hpp"
 #include "platform/platform.hpp"
+#include "platform/transfer_pacing.hpp"
 
 namespace trs::fake {
 
@@ -169,14 +170,53 @@ class Speaker : public trs::Speaker {
     const std::string& output_;
 };
 
+// A record file over a string of `Files`; every operation can be made to fail.
+class RecordFile : public trs::RecordFile {
+  public:
+    RecordFile(std::string& bytes, std::size_t length, std::vector<std::string>& log,
+               std::string& fail_on)
+        : bytes_(bytes), length_(length), log_(log), fail_on_(fail_on) {}
+    std::string read_first_record() override;
+    void write_first_record(std::string_view bytes) override;
+    void close() override;
+
+  private:
+    void step(const std::string& what);
+    std::string& bytes_;
+    std::size_t length_;
+    std::vector<std::string>& log_;
+    std::string& fail_on_;
+};
+
 class Files : public trs::FileSystem {
   public:
     FileContent read_file(std::string_view name) override {
-        if (auto it = files.find(std::string(name)); it != files.end())
+        if (auto it = files.find(std::string(name)); it != files.end()) {
             return {FileContent::Status::ok, it->second};
+        }
         return {FileContent::Status::missing, {}};
     }
+    std::unique_ptr<trs::RecordFile> open_record_file(std::string_view name,
+                                                      std::size_t length) override;
+
     std::map<std::string, std::string> files;
+    // "open", "read", "write" or "close": that step fails with "Device I/O error"
+    std::string fail_on;
+    // Every record-file step in order: "open NAME", "read", "write N", "close"
+    std::vector<std::string> log;
+};
+
+// Time that passes only when somebody sleeps: a paced device runs instantly and the total of
+// its sleeps is its time.
+class PaceClock : public trs::PaceClock {
+  public:
+    std::int64_t now_ns() override { return now; }
+    void sleep_until_ns(std::int64_t deadline_ns) override {
+        ++sleeps;
+        if (deadline_ns > now) now = deadline_ns;
+    }
+    std::int64_t now = 1'000'000'000;
+    int sleeps = 0;
 };
 
 // Every fake, a screen and the platform bundle over them.

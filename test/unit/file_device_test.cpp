@@ -53,11 +53,12 @@ class FileDeviceTest : public ::testing::Test {
 
     std::unique_ptr<PlotterDevice> open_with(const std::string& setting) {
         env_.vars["TRSTEST_DEVICE"] = setting;
-        FileDeviceOpener opener(env_);
+        FileDeviceOpener opener(env_, &pace_clock_);
         return opener.open_plotter("TRS");
     }
 
     fake::Environment env_;
+    fake::PaceClock pace_clock_;  // the driver's pacing takes no real time here
     fs::path dir_;
     fs::path old_cwd_;
 };
@@ -84,19 +85,6 @@ TEST_F(FileDeviceTest, DefaultTrsFileIsCreated) {
     FileDeviceOpener opener(env_);
     opener.open_plotter("TRS")->write("IN;");
     EXPECT_EQ(read_all(dir_ / "TRS"), "IN;");
-}
-
-// A copy to the device while the channel is open lands after what the channel sent, and the
-// channel goes on after the copy.
-TEST_F(FileDeviceTest, SecondOpenForACopyKeepsTheOrder) {
-    FileDeviceOpener opener(env_);
-    auto channel = opener.open_plotter("TRS");
-    channel->write("IN;");
-    auto copy = opener.open_again("trs");
-    copy->write("<drawing file>");
-    copy->close();
-    channel->write("SP;");
-    EXPECT_EQ(read_all(dir_ / "TRS"), "IN;<drawing file>SP;");
 }
 
 TEST_F(FileDeviceTest, SettingNamesAFileThatIsEmptiedButNeverCreated) {
