@@ -1,7 +1,10 @@
 // The program context every entry point and subroutine works on.
 #pragma once
 
+#include <memory>
+
 #include "frame/program_state.hpp"
+#include "platform/files.hpp"
 #include "platform/platform.hpp"
 #include "platform/screen.hpp"
 #include "plotter/channel.hpp"
@@ -15,6 +18,8 @@ struct Context {
     Platform& os;
     ScreenModel& screen;
     PlotterChannel channel;
+    // The driver file channel, open only inside Test 6.
+    std::unique_ptr<RecordFile> driver_file;
     int exit_status = 0;
 };
 

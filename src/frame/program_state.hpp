@@ -43,6 +43,7 @@ struct ProgramState {
     std::array<std::string, 6> submenu_items{};
 
     // Transfer-speed tuning
+    std::string driver_record;  // record 1 of the driver file, as read
     std::int16_t stored_constant = 0;
     std::string stored_hex;
     std::int16_t new_constant = 0;

@@ -33,7 +33,7 @@ Entry test_movements(Context& ctx) {
     if (!show_test_start(ctx, "5", "Pohybove funkce TRASOLINu", 28)) return jump(show_main_menu);
     play_random_tones(ctx);
     ctx.channel.send({"IN;"});
-    st.submenu_items = {"", "POHYB PISATKA", "POHYB PAPIRU", "SKLOPENI PISATKA", "", "KONEC"};
+    set_submenu_items(ctx, {"", "POHYB PISATKA", "POHYB PAPIRU", "SKLOPENI PISATKA", "", "KONEC"});
     for (;;) {
         draw_movement_submenu(ctx);
         submenu_key_loop(ctx);
@@ -57,7 +57,7 @@ Entry test_movements(Context& ctx) {
         }
         ctx.channel.send({"BP;"});
     }
-    st.test_label = " ";
+    st.test_label.assign(1, ' ');  // one blank (not from a literal: GCC 12 warns falsely there)
     play_random_tones(ctx);
     ctx.channel.send({"PU 760 2400 "});
     return jump(show_main_menu);

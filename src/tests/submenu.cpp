@@ -33,6 +33,10 @@ void play_random_tones(Context& ctx) {
     }
 }
 
+void set_submenu_items(Context& ctx, const std::array<std::string_view, 6>& texts) {
+    for (std::size_t i = 0; i < texts.size(); ++i) ctx.st.submenu_items[i] = std::string(texts[i]);
+}
+
 void show_submenu_highlight(Context& ctx) {
     ProgramState& st = ctx.st;
     if (st.submenu_selection < 1) st.submenu_selection = 5;

@@ -6,6 +6,8 @@
 namespace trs {
 
 void play_random_tones(Context& ctx);
+// The texts of lines 1 to 5 (line 4 stays empty; index 0 is never used).
+void set_submenu_items(Context& ctx, const std::array<std::string_view, 6>& texts);
 void show_submenu_highlight(Context& ctx);
 // Draws lines 1, 2, 3 and 5 at their rows (cursor hidden), each with a line break.
 void write_submenu_lines(Context& ctx);

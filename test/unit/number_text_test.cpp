@@ -93,7 +93,7 @@ std::string reference_text(float v) {
     } else {
         out += d.substr(0, 1);
         if (n > 1) out += "." + d.substr(1);
-        char ex[8];
+        char ex[16];
         std::snprintf(ex, sizeof ex, "E%c%02d", point - 1 < 0 ? '-' : '+', std::abs(point - 1));
         out += ex;
     }
