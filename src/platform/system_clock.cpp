@@ -35,4 +35,10 @@ double SystemClock::seconds_since_midnight() {
            static_cast<double>(millis) / 1000.0;
 }
 
+double SystemClock::monotonic_seconds() {
+    timespec ts{};
+    ::clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
+}
+
 }  // namespace trs

@@ -9,6 +9,7 @@ class SystemClock : public Clock {
   public:
     Date today() override;
     double seconds_since_midnight() override;
+    double monotonic_seconds() override;
 };
 
 }  // namespace trs

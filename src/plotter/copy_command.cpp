@@ -11,6 +11,8 @@ namespace {
 // copied drawing like everything else, and the progress line keeps up with the plotter.
 constexpr std::size_t kChunk = 1024;
 constexpr int kBarWidth = 30;
+// The progress line changes at most this often: a terminal update costs more than a chunk.
+constexpr double kProgressInterval = 0.1;
 
 struct CopyLine {
     std::string_view command;
@@ -56,15 +58,15 @@ bool run_copy_command(Context& ctx, std::string_view command_line, std::source_l
     if (ctx.screen.cursor_col() != 1) ctx.screen.new_line();
     const int row = ctx.screen.cursor_row();
     const std::size_t total = file.bytes.size();
-    std::size_t shown = static_cast<std::size_t>(-1);
     show_progress(ctx, row, copy->file, 0, total);
+    double shown_at = ctx.os.clock.monotonic_seconds();
     for (std::size_t sent = 0; sent < total;) {
         const std::size_t n = std::min(kChunk, total - sent);
         ctx.channel.send_raw(std::string_view(file.bytes).substr(sent, n), where);
         sent += n;
-        const std::size_t percent = sent * 100 / total;
-        if (percent != shown) {
-            shown = percent;
+        const double now = ctx.os.clock.monotonic_seconds();
+        if (sent == total || now - shown_at >= kProgressInterval) {
+            shown_at = now;
             show_progress(ctx, row, copy->file, sent, total);
         }
     }

@@ -26,10 +26,7 @@ class Terminal : public trs::Terminal {
         for (char c : text) keys.emplace_back(1, c);
     }
 
-    void show(const ScreenModel& screen) override {
-        ++shows;
-        last_shown = screen.text();
-    }
+    void show(const ScreenModel&) override { ++shows; }
     std::string poll_key() override {
         ++polls;
         if (signal_after_keys && keys.empty()) throw SignalExit{*signal_after_keys};
@@ -57,7 +54,6 @@ class Terminal : public trs::Terminal {
     static constexpr int kIdlePollLimit = 1000;
     int idle_polls = 0;
     int shows = 0, polls = 0, waits = 0, flushes = 0, suspends = 0, resumes = 0;
-    std::string last_shown;
 };
 
 std::string extended(int scan);
@@ -117,8 +113,10 @@ class Clock : public trs::Clock {
         }
         return now;
     }
+    double monotonic_seconds() override { return monotonic; }
     Date date{5, 1, 2024};
     double now = 0.0;
+    double monotonic = 0.0;
     std::deque<double> readings;
 };
 
