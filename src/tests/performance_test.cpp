@@ -15,10 +15,40 @@ float sgl(double v) {
     return static_cast<float>(v);
 }
 
-void show_result(Context& ctx, int row, int col, const std::string& caption) {
-    locate(ctx, row, col, true);
-    print(ctx, {caption, num(ctx.st.result_value), ctx.st.result_unit});
+// Where and how a measured figure is shown on the screen and written on the sheet.
+struct Figure {
+    int row, col;
+    const char* screen_caption;  // plain letters
+    const char* sheet_caption;   // in the accent notation
+    const char* unit;
+    float label_x;
+    const char* cell;  // the character cell of the label, sent before it
+};
+
+constexpr Figure kDrawingSpeed{
+    16, 25, "Rychlost kresby =", "Rychlost kresby =", "cm/s", 208, "SI0,-4,4,0;"};
+constexpr Figure kWritingSpeed{18,
+                               11,
+                               "Rychlost psani - znaky 2*3 mm =",
+                               "Rychlost psan{i - znaky 2*3 mm =",
+                               "znaku/s",
+                               144,
+                               "SI0,-4,4,0;"};
+constexpr Figure kPenLift{
+    20, 21, "Doba zdvihu pisatka =", "Doba zdvihu pis{atka =", "ms", 80, "PA;SI0,-4,4,0;"};
+
+// The figure in result_value on the screen, then as a result label on the sheet.
+void report(Context& ctx, const Figure& f) {
+    ProgramState& st = ctx.st;
+    st.result_caption = f.sheet_caption;
+    st.result_unit = f.unit;
+    locate(ctx, f.row, f.col, true);
+    print(ctx, {f.screen_caption, num(st.result_value), st.result_unit});
     refresh(ctx);
+    st.label_x = f.label_x;
+    st.label_y = 1420;
+    ctx.channel.send({f.cell});
+    plot_result_label(ctx);
 }
 
 void drawing_speed(Context& ctx) {
@@ -35,13 +65,7 @@ void drawing_speed(Context& ctx) {
     const float t = elapsed(st.stopwatch_start, st.stopwatch);
     const float v = per_time(7200.0 / 8.0, t);
     st.result_value = sgl(std::floor(100.0 * v + 0.5) / 100.0);
-    st.result_caption = "Rychlost kresby =";
-    st.result_unit = "cm/s";
-    show_result(ctx, 16, 25, st.result_caption);
-    st.label_x = 208;
-    st.label_y = 1420;
-    ctx.channel.send({"SI0,-4,4,0;"});
-    plot_result_label(ctx);
+    report(ctx, kDrawingSpeed);
     draw_cross(ctx);
 }
 
@@ -77,13 +101,7 @@ void writing_speed(Context& ctx, std::int16_t& timing_pending) {
             st.result_value = sgl(std::floor(100.0 * q) / 100.0);
         }
     }
-    st.result_unit = "znaku/s";
-    st.result_caption = "Rychlost psan{i - znaky 2*3 mm =";
-    show_result(ctx, 18, 11, "Rychlost psani - znaky 2*3 mm =");
-    st.label_x = 144;
-    st.label_y = 1420;
-    ctx.channel.send({"SI0,-4,4,0;"});
-    plot_result_label(ctx);
+    report(ctx, kWritingSpeed);
     draw_cross(ctx);
 }
 
@@ -110,13 +128,7 @@ void pen_lift_time(Context& ctx) {
     // at the range's end rather than wrapped into nonsense.
     const double hundredths = std::clamp(std::nearbyint(100.0 * s), -32768.0, 32767.0);
     st.result_value = sgl(static_cast<std::int16_t>(hundredths) / 10.0);
-    st.result_unit = "ms";
-    st.result_caption = "Doba zdvihu pis{atka =";
-    show_result(ctx, 20, 21, "Doba zdvihu pisatka =");
-    st.label_x = 80;
-    st.label_y = 1420;
-    ctx.channel.send({"PA;SI0,-4,4,0;"});
-    plot_result_label(ctx);
+    report(ctx, kPenLift);
 }
 
 void chord_figure(Context& ctx) {
