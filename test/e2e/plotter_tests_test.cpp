@@ -128,8 +128,10 @@ TEST_P(WriteFaults, FirstWriteOfATestStopsTheProgram) {
     answer_question(s);
     run_menu_line(s, 1);
     const std::string line = std::string(fault.message) + " in module TRSTEST  at address ";
-    ASSERT_TRUE(s.wait_for([&] { return row_with(s, line) != 0; }, 20s)) << s.dump();
-    EXPECT_NE(row_with(s, "Hit any key to return to system"), 0);
+    ASSERT_TRUE(
+        s.wait_for([&] { return row_with(s, "Hit any key to return to system") != 0; }, 20s))
+        << s.dump();
+    EXPECT_NE(row_with(s, line), 0) << s.dump();
     s.type("x");
     expect_end(1);
     EXPECT_EQ(s.stderr_text().substr(0, line.size()), line);
