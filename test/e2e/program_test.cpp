@@ -328,7 +328,10 @@ TEST_P(DeviceFaultAtStartUp, ShowsTheStandardErrorMessageAndExitsWithOne) {
 INSTANTIATE_TEST_SUITE_P(Devices, DeviceFaultAtStartUp,
                          ::testing::Values(DeviceFault{"/sys/kernel/notes", "Permission denied"},
                                            DeviceFault{"/nonexistent-dir/lp0",
-                                                       "Device unavailable"}));
+                                                       "Device unavailable"}),
+                         [](const ::testing::TestParamInfo<DeviceFault>& param) {
+                             return std::string(param.index == 0 ? "KernelNotes" : "MissingDir");
+                         });
 
 }  // namespace
 }  // namespace trs::e2e
