@@ -67,13 +67,12 @@ void exact_slow(float magnitude, ExactDigits& out) {
 struct TextBuffer {
     char* p;
     void put(char ch) { *p++ = ch; }
+    // At most seven bytes at a time: plain loops beat library calls here.
     void put(const char* s, int len) {
-        std::memcpy(p, s, static_cast<std::size_t>(len));
-        p += len;
+        for (int i = 0; i < len; ++i) *p++ = s[i];
     }
     void zeros(int count) {
-        std::memset(p, '0', static_cast<std::size_t>(count));
-        p += count;
+        for (int i = 0; i < count; ++i) *p++ = '0';
     }
 };
 
