@@ -9,7 +9,9 @@
 
 #include "platform/device_errors.hpp"
 #include "platform/errors.hpp"
+#include "platform/hershey_font.hpp"
 #include "platform/signals.hpp"
+#include "platform/virtual_device.hpp"
 
 namespace trs {
 
@@ -77,11 +79,12 @@ void FileDevice::write_all(std::string_view bytes) {
 FileDeviceOpener::FileDeviceOpener(Environment& environment, PaceClock* clock,
                                    const std::string& driver_file)
     : clock_(clock != nullptr ? clock : &steady_) {
-    // "virtual" and "virtual:DIR" are kept for a simulated plotter; until it exists they are
-    // paths like any other.
     if (auto value = environment.get("TRSTEST_DEVICE"); value && !value->empty()) {
         setting_ = std::move(value);
         transfer_constant_ = read_transfer_constant(driver_file);
+        virtual_directory_ = virtual_sheet_directory(*setting_);
+        if (virtual_directory_)
+            virtual_speed_ = virtual_speed(environment.get("TRSTEST_VIRTUAL_SPEED"));
     }
 }
 
@@ -94,6 +97,15 @@ std::string FileDeviceOpener::path_for(std::string_view name) const {
 }
 
 std::unique_ptr<PlotterDevice> FileDeviceOpener::open_plotter(std::string_view name) {
+    if (virtual_directory_) {
+        // The simulated plotter sits behind the driver like a real one: paced by its constant.
+        if (!font_) font_ = load_hershey_font();
+        VirtualDeviceOptions options;
+        options.plotter.speed = virtual_speed_;
+        options.sheet_directory = virtual_directory_;
+        return std::make_unique<VirtualDevice>(*clock_, transfer_constant_, std::move(options),
+                                               font_.get());
+    }
     const std::string path = path_for(name);
     if (!setting_) return std::make_unique<FileDevice>(open_or_fail(path, O_CREAT | O_TRUNC));
     const int fd = open_or_fail(path, 0);

@@ -1,5 +1,6 @@
 // The plotter device on Linux: the file TRS of the working directory, or the device path that
-// TRSTEST_DEVICE names (a printer port, a serial line, a FIFO, a file).
+// TRSTEST_DEVICE names (a printer port, a serial line, a FIFO, a file), or the simulated K318
+// that "virtual" and "virtual:DIR" name (platform/virtual_device.hpp).
 #pragma once
 
 #include <memory>
@@ -10,6 +11,7 @@
 #include "platform/device.hpp"
 #include "platform/environment.hpp"
 #include "platform/transfer_pacing.hpp"
+#include "virtual/stroke_font.hpp"
 
 namespace trs {
 
@@ -38,7 +40,8 @@ class FileDeviceOpener : public DeviceOpener {
   public:
     // Reads TRSTEST_DEVICE once; unset or empty means no plotter is installed. With a plotter
     // the program is its driver: it reads the transfer constant of `driver_file` now, at
-    // start-up, and paces every byte by it with `clock`.
+    // start-up, and paces every byte by it with `clock`. The virtual plotter also reads
+    // TRSTEST_VIRTUAL_SPEED.
     explicit FileDeviceOpener(Environment& environment, PaceClock* clock = nullptr,
                               const std::string& driver_file = "trsdrv.bin");
 
@@ -47,7 +50,7 @@ class FileDeviceOpener : public DeviceOpener {
 
     // Without a setting, `name` is an ordinary file of the working directory, created or
     // emptied. With one, the named path is opened for writing as it is: never created, and a
-    // device is never truncated.
+    // device is never truncated. "virtual" builds the simulated plotter instead.
     std::unique_ptr<PlotterDevice> open_plotter(std::string_view name) override;
 
     // The path that `name` stands for.
@@ -55,6 +58,9 @@ class FileDeviceOpener : public DeviceOpener {
 
   private:
     std::optional<std::string> setting_;
+    std::optional<std::string> virtual_directory_;  // the virtual plotter's sheet pictures
+    double virtual_speed_ = 1.0;
+    std::unique_ptr<vplot::StrokeFont> font_;  // the virtual plotter's lettering
     SteadyPaceClock steady_;
     PaceClock* clock_;
     std::int16_t transfer_constant_ = kDeliveredTransferConstant;
