@@ -38,10 +38,18 @@ class SvgSheet : public PlotSink {
     bool empty() const { return starts_.empty(); }
 
   private:
-    Point pos_{};
+    // A point in thousandths of a unit, as the picture writes it.
+    struct Milli {
+        std::int32_t x = 0;
+        std::int32_t y = 0;
+        friend bool operator==(const Milli&, const Milli&) = default;
+    };
+    static Milli milli(Point p);
+
+    Milli pos_{};
     bool down_ = false;
     // every polyline's points, one after another; starts_ holds where each one begins
-    std::vector<Point> points_;
+    std::vector<Milli> points_;
     std::vector<std::uint32_t> starts_;
 };
 
