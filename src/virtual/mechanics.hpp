@@ -14,9 +14,9 @@
 //   between strokes and on to the next character run at the pen-up speed.
 // - A beep takes no time.
 //
-// The defaults are those of a slow A4 drum plotter of the K318's kind, chosen so that the
-// program's drawing tests take about the time their preparation screens announce (Test 1
-// "12 min 50 s", Test 2 "4 min 40 s"); see MechanicsParameters.
+// The defaults are those of a slow A4 plotter of the K318's kind, chosen so that the program's
+// drawing tests take about the time their preparation screens announce; see
+// MechanicsParameters.
 #pragma once
 
 #include <cstdint>
@@ -30,21 +30,26 @@ namespace trs::vplot {
 
 inline constexpr double kUnitsPerCm = 80.0;
 
+// The defaults are set by the announced times: Test 1 draws 2169 cm with the pen down outside
+// its labels, travels 817 cm with it up and draws 1068 character strokes; Test 2 875 cm, 330
+// cm and 237 strokes. 4 cm/s, 14 cm/s and 150 ms a stroke give Test 1 12 min 45 s ("12 min
+// 50 s" announced) and Test 2 4 min 39 s ("4 min 40 s"), and a writing speed of 5 to 7
+// characters a second, as slow drum plotters of the kind wrote.
 struct MechanicsParameters {
     // Pen-down (drawing) speed. Test 1 measures it as "Rychlost kresby".
     double pen_down_cm_per_s = 4.0;
     // Pen-up (travel) speed.
     double pen_up_cm_per_s = 14.0;
     // Time to lift and to lower the pen. Test 1's pen-lift figure is meant to show their
-    // mean (its own method adds some travel to it: see the Test 1 tests).
+    // mean; its method adds travel and the driver's pace to it (see virtual_device_test).
     double pen_lift_ms = 25.0;
     double pen_drop_ms = 25.0;
     // Time of one drawn stroke of a character (a polyline of the glyph).
-    double stroke_ms = 55.0;
+    double stroke_ms = 150.0;
     // The plotter's input buffer. A byte stays in it until the plotter has finished with it:
-    // read, and the movement it completes carried out. Two bytes: the statement being carried
-    // out and the one byte behind it, so that a write returns only when everything before
-    // its line end has been drawn, and Test 1's stopwatch times the drawing, not the buffer.
+    // read, and the movement it completes carried out. Two bytes: the one being carried out
+    // and one behind it, so that a write returns only when everything before its line end
+    // has been drawn, and Test 1's stopwatch times the drawing, not the buffer.
     int buffer_bytes = 2;
 };
 
