@@ -10,13 +10,15 @@
 //   "1.2345E-04", " .5 ", "-.25 "). An "E" that no exponent digit follows belongs to the next
 //   mnemonic ("CI 5ER 3 4" is a circle and a rectangle).
 // - Unknown mnemonics and stray bytes are skipped together with their numbers; a lone sign or
-//   point is no number. Nothing in the input can stop the interpreter.
+//   point is no number, nor is a number text longer than 64 characters. Nothing in the input
+//   can stop the interpreter.
 // - Out of range: every position is held inside the plotter's reach, +-32767 units on both
 //   axes (a move beyond it stops at the edge); a number too large to represent is taken as
 //   the largest one of its sign. Character-cell values are held to +-1000, radii to the reach.
 //
 // The commands
-// - IN: a new sheet (PlotSink::initialize), pen up at the origin, absolute coordinates, the
+// - IN: the pen is lifted, then a new sheet (PlotSink::initialize) with the pen at the origin,
+// absolute coordinates, the
 //   standard character set, the default cell SI 3,0,0,3.
 // - PA, PR: absolute or relative coordinates from now on, then move to every pair of numbers
 //   that follows (an odd last number is dropped). PU, PD: lift or lower the pen, then move to
@@ -90,7 +92,8 @@ class Interpreter {
 
     // More bytes of the stream; a command may be cut anywhere between two calls.
     void feed(std::string_view bytes);
-    // The input ends: a command still open is completed as far as it came.
+    // The input ends: a command still open is completed as far as it came. The plotter keeps
+    // its state; bytes fed afterwards start a new command.
     void finish();
 
     Point position() const { return pos_; }
