@@ -98,6 +98,8 @@ std::string test2_sheet() {
     return sheet.svg();
 }
 
+// TRSTEST_UPDATE_GOLDEN=1 rewrites the golden picture from the current code; look at it (for
+// example through rsvg-convert) before committing it.
 TEST(SvgSheet, Test2SheetMatchesItsGoldenPicture) {
     const std::string path = std::string(TRSTEST_SOURCE_DIR) + "/test/golden/test2_sheet.svg";
     const std::string svg = test2_sheet();
