@@ -569,7 +569,7 @@ PlotWriter columbia_sheet() {
     orbiter_bottom(w, bottom);
 
     w.command("SA");
-    w.cell(4, 4);
+    w.cell(3, 3);  // eleven labels share the side view: the smaller lettering keeps them apart
     const Label side_labels[] = {
         {{5.4, 5.5}, {60, 1760}, "PILOTN{I KABINA"},
         {{17.0, 5.45}, {380, 1800}, "DVE}RE N{AKLADOV{EHO PROSTORU"},
@@ -580,10 +580,10 @@ PlotWriter columbia_sheet() {
         {{6.9, 3.0}, {60, 1690}, "VSTUPN{I PR{ULEZ"},
         {{4.8, 0.2}, {60, 1370}, "P}R{I}DOV{Y PODVOZEK"},
         {{14.0, 0.7}, {420, 1370}, "TEPELN{A OCHRANA"},
-        {{26.0, 1.9}, {700, 1370}, "K}R{IDLO"},
+        {{26.0, 1.9}, {735, 1370}, "K}R{IDLO"},
         {{35.5, 0.6}, {880, 1370}, "TRUPOV{A KLAPKA"},
     };
-    for (const Label& l : side_labels) leader_label(w, side, l, 4);
+    for (const Label& l : side_labels) leader_label(w, side, l, 3);
     const Label bottom_labels[] = {
         {{5.0, 0.3}, {60, 1000}, "DV{I}RKA P}R{I}DOV{EHO PODVOZKU"},
         {{23.4, 4.2}, {560, 1250}, "DV{I}RKA HLAVN{IHO PODVOZKU"},
@@ -592,7 +592,7 @@ PlotWriter columbia_sheet() {
         {{31.8, -1.8}, {860, 390}, "P}RIPOJEN{I N{ADR}ZE"},
         {{14.0, -2.0}, {300, 560}, "TEPELN{E DLA}ZDICE"},
     };
-    for (const Label& l : bottom_labels) leader_label(w, bottom, l, 4);
+    for (const Label& l : bottom_labels) leader_label(w, bottom, l, 3);
     w.cell(5, 5);
     w.label({36, 1355 + 570}, "POHLED Z BOKU");
     w.label({36, 1290}, "POHLED ZDOLA");

@@ -126,9 +126,9 @@ class PlotWriter {
     bool pen_down_ = false;
 };
 
-// Estimated pitch of the device's characters per unit of the cell width, used only to centre
-// labels and to keep them clear of the drawing.
-inline constexpr double character_pitch = 4.8;
+// The device's characters advance six units of the cell width and its capitals are six units
+// of the cell height: used to centre labels and to keep them clear of the drawing.
+inline constexpr double character_pitch = 6.0;
 
 // Printed length of a label text: the accent marks "{" and "}" take no place of their own.
 inline double label_width(std::string_view text, double cell_width) {
@@ -140,7 +140,7 @@ inline double label_width(std::string_view text, double cell_width) {
 
 // Estimated height of the capitals for a cell height.
 inline double label_height(double cell_height) {
-    return 0.75 * character_pitch * cell_height;
+    return character_pitch * cell_height;
 }
 
 }  // namespace shuttle
