@@ -113,8 +113,12 @@ std::string sheet_output_name(const std::string& output, std::size_t index,
         stem.resize(stem.size() - 4);
     }
     if (!extension.empty()) ext = std::string(extension);
-    if (index > 0) stem += "-" + std::to_string(index + 1);
-    return stem + ext;
+    if (index > 0) {
+        stem.push_back('-');
+        stem.append(std::to_string(index + 1));
+    }
+    stem.append(ext);
+    return stem;
 }
 
 int trsview_main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {

@@ -129,7 +129,7 @@ void VirtualDevice::deliver(char byte) {
     // The pause after each byte holds after a byte the full buffer held back as well: the
     // driver never hands over a burst.
     std::int64_t t = std::max(clock_.now_ns(), last_arrival_ns_ + pacer_.pause_ns());
-    t = plotter_.ready_at(t);
+    t = plotter_.ready_at(t, byte);
     wait_until(t);
     plotter_.arrive(byte, t);
     last_arrival_ns_ = t;

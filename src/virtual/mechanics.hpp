@@ -47,10 +47,12 @@ struct MechanicsParameters {
     // Time of one drawn stroke of a character (a polyline of the glyph).
     double stroke_ms = 150.0;
     // The plotter's input buffer. A byte stays in it until the plotter has finished with it:
-    // read, and the movement it completes carried out. Two bytes: the one being carried out
-    // and one behind it, so that a write returns only when everything before its line end
-    // has been drawn, and Test 1's stopwatch times the drawing, not the buffer.
-    int buffer_bytes = 2;
+    // read, and the movement it completes carried out. Within a line the plotter reads ahead
+    // while it draws, so the driver's pace hides behind the movements; a line end (CR or LF)
+    // it takes only once it has carried out everything before it. So a statement's write
+    // returns when the statement has been drawn, and Test 1's stopwatch times the drawing,
+    // not the buffer.
+    int buffer_bytes = 32;
 };
 
 struct PlotStatistics {

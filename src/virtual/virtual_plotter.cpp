@@ -39,10 +39,12 @@ std::size_t VirtualPlotter::occupancy(std::int64_t t_ns) const {
     return buffer_.size() + (busy_until_ > t_ns ? 1 : 0);
 }
 
-std::int64_t VirtualPlotter::ready_at(std::int64_t t_ns) {
+std::int64_t VirtualPlotter::ready_at(std::int64_t t_ns, char byte) {
+    // The plotter takes a line end only when it has carried out the line before it.
+    const std::size_t room = byte == '\r' || byte == '\n' ? 1 : capacity_;
     for (;;) {
         advance(t_ns);
-        if (occupancy(t_ns) < capacity_) return t_ns;
+        if (occupancy(t_ns) < room) return t_ns;
         // Full: the next change is the end of the movement, or else the next look at the
         // latch that lets the plotter read the oldest byte.
         t_ns = busy_until_ > t_ns ? busy_until_ : latch_.taken_at(buffer_.front().arrival_ns);

@@ -6,7 +6,9 @@
 // The plotter reads the next byte as soon as it has been taken from the latch and the plotter
 // stands still. A byte occupies the buffer from its arrival until the plotter is done with it:
 // at once for a byte that completes nothing, after the movement for one that completes a
-// command or a point. The driver may hand over a byte only while the buffer has room.
+// command or a point. The driver may hand over a byte only while the buffer has room, and a
+// line end (CR or LF) only when the buffer is empty and the plotter stands still: the K318
+// works line by line, so a statement's write ends with the statement carried out.
 #pragma once
 
 #include <cstdint>
@@ -68,8 +70,8 @@ class VirtualPlotter {
     VirtualPlotter(const VirtualPlotter&) = delete;
     VirtualPlotter& operator=(const VirtualPlotter&) = delete;
 
-    // The earliest time from `t_ns` on at which the buffer has room for one more byte.
-    std::int64_t ready_at(std::int64_t t_ns);
+    // The earliest time from `t_ns` on at which the plotter takes `byte` into its buffer.
+    std::int64_t ready_at(std::int64_t t_ns, char byte);
     // A byte reaches the port at `t_ns` (never before the previous one, and only when
     // ready_at allowed it).
     void arrive(char byte, std::int64_t t_ns);
