@@ -103,6 +103,7 @@ std::unique_ptr<PlotterDevice> FileDeviceOpener::open_plotter(std::string_view n
         VirtualDeviceOptions options;
         options.plotter.speed = virtual_speed_;
         options.sheet_directory = virtual_directory_;
+        options.refresh_in_background = clock_ == &steady_;
         return std::make_unique<VirtualDevice>(*clock_, transfer_constant_, std::move(options),
                                                font_.get());
     }

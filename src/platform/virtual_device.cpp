@@ -1,5 +1,8 @@
 #include "platform/virtual_device.hpp"
 
+#include <pthread.h>
+#include <signal.h>
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -104,6 +107,25 @@ VirtualDevice::VirtualDevice(PaceClock& clock, std::int16_t transfer_constant,
         std::error_code ec;
         if (!fs::is_directory(*options_.sheet_directory, ec)) fail(ENOENT);
         first_number_ = first_free_sheet_number(*options_.sheet_directory);
+        if (options_.refresh_in_background)
+            refresher_ = std::thread([this] { refresh_while_idle(); });
+    }
+}
+
+void VirtualDevice::refresh_while_idle() {
+    // Signals are the program's thread's business.
+    sigset_t all;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, nullptr);
+    std::unique_lock lock(mutex_);
+    while (!stopping_) {
+        wake_.wait_for(lock, std::chrono::nanoseconds(options_.refresh_ns));
+        if (stopping_ || closed_) break;
+        try {
+            refresh_pictures(false);
+        } catch (...) {
+            // A picture that cannot be written now is tried again at the next refresh.
+        }
     }
 }
 
@@ -117,6 +139,7 @@ VirtualDevice::~VirtualDevice() {
 }
 
 void VirtualDevice::write(std::string_view bytes) {
+    std::lock_guard lock(mutex_);
     if (closed_) fail(EBADF);
     pacer_.send(bytes, [this](std::string_view due) {
         for (const char b : due) deliver(b);
@@ -169,6 +192,12 @@ void VirtualDevice::refresh_pictures(bool final) {
 }
 
 void VirtualDevice::close() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    if (refresher_.joinable()) refresher_.join();
     if (closed_) return;
     closed_ = true;
     plotter_.finish();

@@ -6,11 +6,14 @@
 // sheet-NNN.svg in the directory, refreshed while it is drawn.
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "platform/device.hpp"
@@ -27,6 +30,10 @@ struct VirtualDeviceOptions {
     // A sheet's picture is rewritten at most this often while it grows (device clock), and
     // once more when the sheet is done.
     std::int64_t refresh_ns = 400'000'000;
+    // The plotter goes on drawing from its buffer after the program's last write: a thread
+    // of the device keeps the pictures up to date meanwhile (real time only; a fake clock
+    // leaves it off).
+    bool refresh_in_background = false;
 };
 
 // The settings of TRSTEST_DEVICE that choose the virtual plotter: "virtual" (pictures in the
@@ -65,6 +72,7 @@ class VirtualDevice : public PlotterDevice {
     void deliver(char byte);
     void wait_until(std::int64_t deadline_ns);
     void refresh_pictures(bool final);
+    void refresh_while_idle();
 
     PaceClock& clock_;
     TransferPacer pacer_;
@@ -77,6 +85,11 @@ class VirtualDevice : public PlotterDevice {
     std::vector<std::uint64_t> written_versions_;
     std::vector<std::string> files_;
     bool closed_ = false;
+    // Held by every write and by the background refresh, which skips nothing but waits.
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool stopping_ = false;
+    std::thread refresher_;
 };
 
 }  // namespace trs
