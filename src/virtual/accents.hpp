@@ -27,6 +27,4 @@ std::optional<std::pair<std::uint32_t, Accent>> split_accented(char32_t letter);
 Glyph compose_accent(const Glyph& base, std::uint32_t base_letter, Accent accent,
                      double cap_height);
 
-void append_utf8(std::string& out, char32_t cp);
-
 }  // namespace trs::vplot

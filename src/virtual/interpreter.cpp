@@ -419,12 +419,12 @@ void Interpreter::draw_label() {
         }
         items.push_back(item);
         if (item.accent == Accent::none) {
-            append_utf8(text, item.code);
+            text += codepage::encode_utf8(item.code);
         } else if (const char32_t composed = accented_letter(item.code, item.accent)) {
-            append_utf8(text, composed);
+            text += codepage::encode_utf8(composed);
         } else {
-            append_utf8(text, item.code);
-            append_utf8(text, item.accent == Accent::acute ? U'\u0301' : U'\u030C');
+            text += codepage::encode_utf8(item.code);
+            text += codepage::encode_utf8(item.accent == Accent::acute ? U'\u0301' : U'\u030C');
         }
     }
     // A label drawn in parts keeps an accent mark that waits for its letter.
