@@ -712,7 +712,7 @@ PlotWriter shuttle_sheet() {
         "VN}EJ}S{I N{ADR}Z",
         "POMOCN{E MOTORY NA TUH{E PALIVO",
         "N{ADR}Z KAPALN{EHO KYSL{IKU",
-        "MEZIN{ADR}OV{A SEKCE",
+        "MEZIN{ADR}ZOV{A SEKCE",
         "N{ADR}Z KAPALN{EHO VOD{IKU",
         "P}R{IVOD KYSL{IKU",
         "HLAVN{I MOTORY",
