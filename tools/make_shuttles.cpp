@@ -577,7 +577,7 @@ PlotWriter columbia_sheet() {
         {{35.6, 12.0}, {1180, 1960}, "SM}EROVKA"},
         {{35.0, 6.1}, {1180, 1710}, "MOTORY OMS"},
         {{36.6, 1.2}, {1180, 1370}, "HLAVN{I MOTORY"},
-        {{6.9, 3.0}, {60, 1690}, "VSTUPN{I PR{ULEZ"},
+        {{6.9, 3.0}, {60, 1690}, "VSTUPN{I POKLOP"},
         {{4.8, 0.2}, {60, 1370}, "P}R{I}DOV{Y PODVOZEK"},
         {{14.0, 0.7}, {420, 1370}, "TEPELN{A OCHRANA"},
         {{26.0, 1.9}, {735, 1370}, "K}R{IDLO"},
