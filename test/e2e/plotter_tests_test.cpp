@@ -94,8 +94,10 @@ TEST_F(PlotterTests, Test2SendsTheSampleSheetAndRaisesTheOrder) {
     answer_question(s);
     run_menu_line(s, 1);
     // the start tune plays in full first; then the sheet; then the menu with the order raised
-    ASSERT_TRUE(s.wait_for_text(4, 47, "Poradi vykresu : 2 ", 20s)) << s.dump();
-    EXPECT_EQ(s.text_at(7, 17, 1), ">");
+    ASSERT_TRUE(s.wait_for(
+        [&] { return s.text_at(4, 47, 19) == "Poradi vykresu : 2 " && s.text_at(7, 17, 1) == ">"; },
+        20s))
+        << s.dump();
 
     // The same run on the program's logic with fake devices gives the bytes to expect.
     fake::World w;
@@ -175,8 +177,13 @@ TEST_F(PlotterTests, Test6WritesNinetyAndStartsAfresh) {
                   fs::path(s.directory()) / "trsdrv.bin");
     answer_question(s);
     run_menu_line(s, 5);
-    ASSERT_TRUE(s.wait_for_text(23, 23, "puvodni hodnota          125", 20s)) << s.dump();
-    EXPECT_EQ(s.text_at(23, 59, 2), "7D");
+    ASSERT_TRUE(s.wait_for(
+        [&] {
+            return s.text_at(23, 23, 28) == "puvodni hodnota          125" &&
+                   s.text_at(23, 59, 2) == "7D";
+        },
+        20s))
+        << s.dump();
     s.key(VTERM_KEY_DOWN);
     s.enter();
     ASSERT_TRUE(s.wait_for_text(24, 26, "nova hodnota")) << s.dump();
@@ -193,8 +200,13 @@ TEST_F(PlotterTests, Test6WritesNinetyAndStartsAfresh) {
     s.enter();
     ASSERT_TRUE(s.wait_for_text(6, 20, "Test 1 - test TRASOLINU K318")) << s.dump();
     run_menu_line(s, 5);
-    ASSERT_TRUE(s.wait_for_text(23, 23, "puvodni hodnota          90", 20s)) << s.dump();
-    EXPECT_EQ(s.text_at(23, 59, 2), "5A");
+    ASSERT_TRUE(s.wait_for(
+        [&] {
+            return s.text_at(23, 23, 27) == "puvodni hodnota          90" &&
+                   s.text_at(23, 59, 2) == "5A";
+        },
+        20s))
+        << s.dump();
     s.key(VTERM_KEY_UP);
     s.enter();  // KONEC
     ASSERT_TRUE(s.wait_for_text(12, 17, ">", 20s)) << s.dump();
