@@ -44,7 +44,7 @@ double milliseconds(clock_type::duration d) {
 }
 
 SessionOptions program() {
-    return SessionOptions{{TRSTEST_BINARY}, {}, true};
+    return SessionOptions{{TRSTEST_BINARY}, {}, true, std::chrono::milliseconds(0)};
 }
 
 // A field of /proc/<pid>/status in kB.

@@ -62,7 +62,8 @@ bool same_settings(const termios& a, const termios& b) {
 
 }  // namespace
 
-PtySession::PtySession(SessionOptions options) : directory_(make_directory()) {
+PtySession::PtySession(SessionOptions options)
+    : settle_(options.settle), directory_(make_directory()) {
     winsize size{};
     size.ws_row = kRows;
     size.ws_col = kCols;
@@ -158,16 +159,20 @@ bool PtySession::read_once(int timeout_ms) {
 bool PtySession::wait_for(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
     using clock = std::chrono::steady_clock;
     const auto deadline = clock::now() + timeout;
-    while (!done()) {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - clock::now());
-        if (left.count() <= 0) return done();
-        // The pty stays open on our side, so an ended child shows only through waitpid.
-        if (!read_once(static_cast<int>(std::min<long>(left.count(), 20))) && !status_) {
-            reap(WNOHANG);
+    for (;;) {
+        while (!done()) {
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - clock::now());
+            if (left.count() <= 0) return done();
+            // The pty stays open on our side, so an ended child shows only through waitpid.
+            if (!read_once(static_cast<int>(std::min<long>(left.count(), 20))) && !status_) {
+                reap(WNOHANG);
+            }
         }
+        if (settle_.count() == 0) return true;
+        drain(settle_);
+        if (done()) return true;
     }
-    return true;
 }
 
 bool PtySession::wait_for_text(int row, int col, std::string_view text,

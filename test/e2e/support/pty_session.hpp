@@ -51,6 +51,10 @@ struct SessionOptions {
     // The child's stderr goes to a file of its own, so that messages written after the
     // program left the screen can be told from the screen.
     bool capture_stderr = true;
+    // Once a wait's condition holds, output that follows within this time is read too, so
+    // that the rest of the same screen update is there for the checks that come next. A
+    // benchmark that times the wait itself sets it to 0.
+    std::chrono::milliseconds settle = 10ms;
 };
 
 class PtySession {
@@ -111,6 +115,7 @@ class PtySession {
     VTermScreenCell cell(int row, int col) const;
     Rgb to_rgb(VTermColor colour) const;
 
+    std::chrono::milliseconds settle_;
     std::string directory_;
     int master_ = -1;
     int slave_ = -1;  // kept open for tcgetattr after the child has gone
