@@ -23,21 +23,10 @@ namespace {
 
 using namespace trs;
 
-// The program's stopwatch and the driver on one fake time, as in the unit tests.
-class SharedFakeClock : public trs::Clock, public trs::PaceClock {
-  public:
-    Date today() override { return {5, 1, 2024}; }
-    double seconds_since_midnight() override { return 36000.0 + static_cast<double>(ns) / 1e9; }
-    double monotonic_seconds() override { return static_cast<double>(ns) / 1e9; }
-    std::int64_t now_ns() override { return ns; }
-    void sleep_until_ns(std::int64_t deadline_ns) override { ns = std::max(ns, deadline_ns); }
-    std::int64_t ns = 0;
-};
-
 // The virtual device, keeping a copy of every byte it is given.
 class RecordingDevice : public PlotterDevice {
   public:
-    RecordingDevice(SharedFakeClock& clock, const vplot::StrokeFont* font)
+    RecordingDevice(fake::SharedClock& clock, const vplot::StrokeFont* font)
         : start_ns(clock.ns), device(clock, kDeliveredTransferConstant, {}, font) {}
     void write(std::string_view bytes) override {
         bytes_.append(bytes);
@@ -61,11 +50,11 @@ Result compare(RecordingDevice& d, const vplot::StrokeFont* font) {
 }
 
 Result program_test(int downs, const vplot::StrokeFont* font) {
-    SharedFakeClock clock;
+    fake::SharedClock clock;
     RecordingDevice* device = nullptr;
     class Opener : public DeviceOpener {
       public:
-        Opener(SharedFakeClock& c, const vplot::StrokeFont* f, RecordingDevice*& d)
+        Opener(fake::SharedClock& c, const vplot::StrokeFont* f, RecordingDevice*& d)
             : c_(c), f_(f), d_(d) {}
         std::unique_ptr<PlotterDevice> open_plotter(std::string_view) override {
             auto d = std::make_unique<RecordingDevice>(c_, f_);
@@ -74,7 +63,7 @@ Result program_test(int downs, const vplot::StrokeFont* font) {
         }
 
       private:
-        SharedFakeClock& c_;
+        fake::SharedClock& c_;
         const vplot::StrokeFont* f_;
         RecordingDevice*& d_;
     } opener(clock, font, device);
@@ -99,7 +88,7 @@ Result program_test(int downs, const vplot::StrokeFont* font) {
 Result copied_file(const std::string& name, const vplot::StrokeFont* font) {
     std::ifstream in(std::filesystem::path(TRSTEST_SOURCE_DIR) / "data" / name, std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    SharedFakeClock clock;
+    fake::SharedClock clock;
     RecordingDevice d(clock, font);
     for (std::size_t i = 0; i < bytes.size(); i += 1024) {
         d.write(std::string_view(bytes).substr(i, 1024));

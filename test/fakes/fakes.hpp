@@ -1,6 +1,7 @@
 // Fakes of every platform interface, and a world that bundles them for tests.
 #pragma once
 
+#include <algorithm>
 #include <deque>
 #include <map>
 #include <memory>
@@ -215,6 +216,20 @@ class PaceClock : public trs::PaceClock {
     }
     std::int64_t now = 1'000'000'000;
     int sleeps = 0;
+};
+
+// One fake time for the program's clock (its stopwatch) and the driver's pacing clock: time
+// passes only while the device waits, so a whole drawing test runs at once, and the stopwatch
+// reads exactly the simulated time the plotter took.
+class SharedClock : public trs::Clock, public trs::PaceClock {
+  public:
+    Date today() override { return {5, 1, 2024}; }
+    // The day starts at 10:00, so no stretch crosses midnight.
+    double seconds_since_midnight() override { return 36000.0 + static_cast<double>(ns) / 1e9; }
+    double monotonic_seconds() override { return static_cast<double>(ns) / 1e9; }
+    std::int64_t now_ns() override { return ns; }
+    void sleep_until_ns(std::int64_t deadline_ns) override { ns = std::max(ns, deadline_ns); }
+    std::int64_t ns = 0;
 };
 
 // Every fake, a screen and the platform bundle over them.

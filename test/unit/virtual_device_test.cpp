@@ -19,20 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// One fake time for the program's clock (its stopwatch) and the driver's pacing clock: time
-// passes only while the device waits, so a whole drawing test runs at once, and the stopwatch
-// reads exactly the simulated time the plotter took.
-class SharedFakeClock : public trs::Clock, public trs::PaceClock {
-  public:
-    Date today() override { return {5, 1, 2024}; }
-    // The day starts at 10:00, so no stretch crosses midnight.
-    double seconds_since_midnight() override { return 36000.0 + static_cast<double>(ns) / 1e9; }
-    double monotonic_seconds() override { return static_cast<double>(ns) / 1e9; }
-    std::int64_t now_ns() override { return ns; }
-    void sleep_until_ns(std::int64_t deadline_ns) override { ns = std::max(ns, deadline_ns); }
-    std::int64_t ns = 0;
-};
-
 const vplot::StrokeFont* plotter_font() {
     static const auto font = load_hershey_font();
     return font.get();
@@ -66,7 +52,7 @@ struct VirtualWorld {
     std::int16_t constant;
     VirtualDeviceOptions options;
     VirtualDevice* device = nullptr;
-    SharedFakeClock clock;
+    fake::SharedClock clock;
     Opener opener{*this};
     fake::Terminal terminal;
     fake::Shell shell;
